@@ -1,0 +1,4 @@
+#include "app/constants.h"
+
+double pi;
+double epsilon;

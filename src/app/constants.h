@@ -1,0 +1,5 @@
+#pragma once
+
+// Fixed once at start-up and only read afterwards.
+extern double pi;       // atan2(0, -1): the double nearest to pi
+extern double epsilon;  // a vector is normalised only if its squared length is above this

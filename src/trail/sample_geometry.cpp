@@ -1,0 +1,3 @@
+#include "trail/sample_geometry.h"
+
+void compute_sample() {}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/clock.h"
+#include "support/scripted_clock.h"
+
+namespace {
+
+class ClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        last_counter_reading = 0;
+        counter_wraps = 0;
+        now = 0;
+    }
+};
+
+struct CounterCase {
+    std::uint32_t milliseconds;
+    std::int32_t seconds;
+    std::int32_t microseconds;
+    double now;
+};
+
+TEST_F(ClockTest, SplitsTheCounterAndFormsNowExactly) {
+    const CounterCase cases[] = {
+        {0, 0, 0, 0.0},
+        {999, 0, 999000, 0.999},
+        {1000, 1, 0, 1.0},
+        {123456789, 123456, 789000, 123456.789},
+        {4294967295u, 4294967, 295000, 4294967.295},
+    };
+    for (const CounterCase& c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        scripted_milliseconds = c.milliseconds;
+        ClockReading reading{-1, -1};
+        EXPECT_EQ(read_clock(&reading, nullptr), 0);
+        EXPECT_EQ(reading.seconds, c.seconds);
+        EXPECT_EQ(reading.microseconds, c.microseconds);
+
+        update_now();
+        // Bit for bit: microseconds times 1e-6 first, then the seconds added.
+        EXPECT_EQ(now, static_cast<double>(c.microseconds) * 1e-6 + static_cast<double>(c.seconds));
+        EXPECT_DOUBLE_EQ(now, c.now);
+    }
+}
+
+TEST_F(ClockTest, NowIsNotFormedAsMillisecondsOverAThousand) {
+    // 0.001 * 1 + 4294967 differs in its last bit from 4294967001 / 1000.0 for some values;
+    // scan a range and compare with the documented grouping only.
+    for (std::uint32_t ms = 4294900000u; ms < 4294900000u + 5000u; ++ms) {
+        scripted_milliseconds = ms;
+        update_now();
+        const double expected =
+            static_cast<double>((ms % 1000u) * 1000u) * 1e-6 + static_cast<double>(ms / 1000u);
+        ASSERT_EQ(now, expected) << ms;
+    }
+}
+
+TEST_F(ClockTest, MicrosecondsAreAlwaysWholeMilliseconds) {
+    for (std::uint32_t ms = 0; ms < 3000; ms += 7) {
+        scripted_milliseconds = ms;
+        ClockReading reading{};
+        read_clock(&reading, nullptr);
+        ASSERT_EQ(reading.microseconds % 1000, 0);
+        ASSERT_LT(reading.microseconds, 1000000);
+    }
+}
+
+TEST_F(ClockTest, SeedIsTheWholeSecondsOfTheReading) {
+    scripted_milliseconds = 4294967295u;
+    update_now();
+    EXPECT_EQ(static_cast<std::uint32_t>(static_cast<std::int64_t>(now)), 4294967u);
+}
+
+TEST_F(ClockTest, NowKeepsRisingAcrossTheCounterWrap) {
+    // Run up to the wrap in uneven steps, across it, and on: `now` rises by the true elapsed time.
+    std::uint64_t true_milliseconds = 4294967295ull - 2500;
+    scripted_milliseconds = static_cast<std::uint32_t>(true_milliseconds);
+    update_now();
+    double previous = now;
+    const double start = now;
+    const std::uint32_t steps[] = {1, 16, 999, 1000, 483, 1, 1, 17, 3000, 60000};
+    for (int round = 0; round < 3; ++round) {
+        for (std::uint32_t step : steps) {
+            true_milliseconds += step;
+            scripted_milliseconds = static_cast<std::uint32_t>(true_milliseconds);
+            update_now();
+            ASSERT_GT(now, previous);
+            EXPECT_NEAR(now - previous, step / 1000.0, 1e-9);
+            previous = now;
+        }
+    }
+    EXPECT_EQ(counter_wraps, 1u);
+    const auto elapsed = static_cast<double>(true_milliseconds - (4294967295ull - 2500));
+    EXPECT_NEAR(now - start, elapsed / 1000.0, 1e-9);
+    // The extended counter is split as the 32-bit one is: exact whole seconds.
+    ClockReading reading{};
+    read_clock(&reading, nullptr);
+    EXPECT_EQ(reading.seconds, static_cast<std::int32_t>(true_milliseconds / 1000));
+    EXPECT_EQ(reading.microseconds, static_cast<std::int32_t>(true_milliseconds % 1000 * 1000));
+}
+
+TEST_F(ClockTest, ARepeatedReadingIsNotAWrap) {
+    scripted_milliseconds = 5000;
+    update_now();
+    update_now();
+    EXPECT_EQ(counter_wraps, 0u);
+    EXPECT_EQ(now, 5.0);
+}
+
+}  // namespace
