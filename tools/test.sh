@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what the tests need (as root), builds, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! tools/install-test-dependencies.sh; then
+    # A developer without root can still run what the machine has; CI must have everything.
+    if [ "${CI:-}" = "true" ]; then
+        echo "test dependencies are missing" >&2
+        exit 1
+    fi
+    echo "continuing with the tools this machine has; tests that need the rest are skipped" >&2
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
