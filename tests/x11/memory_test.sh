@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Peak memory of the real program stays flat: compared after one minute and after five.
+# Usage: memory_test.sh VORLIN_BINARY [FIRST_SECONDS LAST_SECONDS]
+source "$(dirname "$0")/xserver.sh"
+vorlin=$1
+first=${2:-60}
+last=${3:-300}
+
+xserver_start
+program_start "$vorlin"
+window_wait
+
+# Peak resident set size in KiB, as the kernel counts it for the process.
+peak_kib() {
+    awk '/^VmHWM:/ {print $2}' "/proc/$PROGRAM_PID/status"
+}
+
+sleep "$first"
+program_running || fail "the program ended during the first $first s"
+early=$(peak_kib)
+sleep $((last - first))
+program_running || fail "the program ended before $last s"
+late=$(peak_kib)
+echo "peak resident memory: $early KiB after $first s, $late KiB after $last s"
+
+# Nothing grows with time: allow only page-level noise from the graphics library.
+growth=$((late - early))
+[ "$growth" -le 256 ] || fail "peak memory grew by $growth KiB between $first s and $last s"
+pass "peak memory flat within 256 KiB ($growth KiB)"
+
+xdotool windowfocus --sync "$WINDOW" key q 2>/dev/null || true
+program_wait_exit 5 || fail "the program did not end on q"
+[ "$PROGRAM_STATUS" -eq 0 ] || fail "status $PROGRAM_STATUS on q"
