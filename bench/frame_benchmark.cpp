@@ -1,0 +1,117 @@
+// Frame cost in a real window: the program's real start-up and frames, timed against a frame
+// that only clears and swaps, in the same run and the same window.
+//
+// The program starts as usual; this binary's own glutMainLoop takes over where the toolkit's
+// would begin. The clock is scripted, so the ring reaches its steady state (about 500 live
+// slots) in a fraction of a second instead of 30.
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/callbacks.h"
+#include "app/clock.h"
+#include "app/startup.h"
+#include "path/path_segments.h"
+#include "support/scripted_clock.h"
+#include "trail/sample_geometry.h"
+#include "trail/trail_ring.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t frame_milliseconds = 16;
+constexpr int frames_per_block = 100;
+constexpr int blocks = 15;
+
+void simulation_stages() {
+    update_now();
+    advance_path();
+    update_trail();
+    compute_sample();
+}
+
+void clear_and_swap_frame() {
+    glDrawBuffer(GL_BACK);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glutSwapBuffers();
+    glFlush();
+}
+
+void full_frame() {
+    scripted_milliseconds += frame_milliseconds;
+    draw_frame();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Milliseconds per frame over one block of frames.
+template <typename Frame>
+double time_block(Frame frame, int count) {
+    glFinish();
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        frame();
+    }
+    glFinish();
+    const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
+    return elapsed.count() / count;
+}
+
+int live_slots() {
+    return ((trail_head - trail_tail) & trail_index_mask) + 1;
+}
+
+}  // namespace
+
+// Takes the place of the toolkit's main loop: the window exists and the start-up state is set.
+extern "C" void glutMainLoop() {
+    for (int i = 0; i < 50; ++i) {  // let the window be mapped and exposed
+        glutMainLoopEvent();
+    }
+    glutIdleFunc(nullptr);  // frames come only from the loops below
+    for (int i = 0; i < 2000; ++i) {
+        scripted_milliseconds += frame_milliseconds;
+        simulation_stages();
+    }
+    for (int i = 0; i < 200; ++i) {
+        full_frame();
+    }
+
+    std::vector<double> full, clear_swap, stages;
+    for (int block = 0; block < blocks; ++block) {
+        full.push_back(time_block(full_frame, frames_per_block));
+        clear_swap.push_back(time_block(clear_and_swap_frame, frames_per_block));
+        stages.push_back(time_block(
+            [] {
+                scripted_milliseconds += frame_milliseconds;
+                simulation_stages();
+            },
+            20000));
+    }
+    const double full_ms = median(full);
+    const double clear_swap_ms = median(clear_swap);
+    const double stages_ms = median(stages);
+
+    std::printf("window %dx%d, %d live slots\n", glutGet(GLUT_WINDOW_WIDTH),
+                glutGet(GLUT_WINDOW_HEIGHT), live_slots());
+    std::printf("full frame:          %.4f ms\n", full_ms);
+    std::printf("clear and swap only: %.4f ms\n", clear_swap_ms);
+    std::printf("ratio full / clear:  %.2f\n", full_ms / clear_swap_ms);
+    std::printf("simulation stages:   %.6f ms (%.4f%% of a full frame)\n", stages_ms,
+                100.0 * stages_ms / full_ms);
+    std::exit(0);
+}
+
+int main(int argc, char** argv) {
+    scripted_milliseconds = 1000000;
+    return run_vorlin(argc, argv);
+}

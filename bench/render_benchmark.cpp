@@ -1,0 +1,28 @@
+// The render stage's own work per frame, with a graphics layer that does nothing: what the
+// program itself spends on drawing, apart from the graphics library.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "app/clock.h"
+#include "app/constants.h"
+#include "render/ribbon_renderer.h"
+#include "trail/trail_ring.h"
+
+namespace {
+
+void BM_RenderStageOwnWork(benchmark::State& state) {
+    pi = std::atan2(0.0, -1.0);
+    now = 1000.0;
+    trail_tail = 3;
+    trail_head = (trail_tail + 500) & trail_index_mask;  // the steady state: 500 slots drawn
+    for (auto _ : state) {
+        render_ribbon();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RenderStageOwnWork);
+
+}  // namespace
+
+BENCHMARK_MAIN();
