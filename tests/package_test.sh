@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The Debian package: cpack builds it, its control fields and contents are what a user's dpkg
+# needs, its Depends names the packages of the libraries the program links; as root it is
+# installed, the installed program runs in Xvfb and ends on a key, and the package is removed.
+# Usage: package_test.sh SOURCE_DIR BUILD_DIR
+# shellcheck source=x11/xserver.sh
+source "$(dirname "$0")/x11/xserver.sh"
+source_dir=$1
+build_dir=$2
+
+require_tools cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps file objdump
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build_dir/CMakeCache.txt"
+architecture=$(dpkg --print-architecture)
+[ -x "$build_dir/vorlin" ] || fail "no built program at $build_dir/vorlin"
+
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$WORK/package" >"$WORK/cpack.log" 2>&1 ||
+    fail "cpack failed: $(tail -n 10 "$WORK/cpack.log")"
+package=$WORK/package/vorlin_${version}_${architecture}.deb
+built=$(find "$WORK/package" -maxdepth 1 -name '*.deb' -printf '%f ')
+[ "$built" = "vorlin_${version}_${architecture}.deb " ] ||
+    fail "cpack built \"$built\", expected just vorlin_${version}_${architecture}.deb"
+pass "cpack builds $(basename "$package")"
+
+# --- control fields
+field() {
+    dpkg-deb --field "$package" "$1"
+}
+for expected in "Package=vorlin" "Version=$version" "Architecture=$architecture" "Section=games" \
+    "Priority=optional"; do
+    name=${expected%%=*}
+    value=$(field "$name")
+    [ "$value" = "${expected#*=}" ] || fail "field $name is \"$value\", expected \"${expected#*=}\""
+done
+maintainer=$(field Maintainer)
+[[ $maintainer =~ ^[^\<\>]+\ \<[^@\<\>\ ]+@[^@\<\>\ ]+\>$ ]] ||
+    fail "Maintainer \"$maintainer\" is not of the form Name <address>"
+description=$(field Description)
+synopsis=$(head -n 1 <<<"$description")
+if [ -z "$synopsis" ] || [ ${#synopsis} -gt 80 ]; then
+    fail "the description's first line is empty or too long: $synopsis"
+fi
+[ "$(wc -l <<<"$description")" -ge 2 ] || fail "the description has no long text after \"$synopsis\""
+if awk 'length > 80' <<<"$description" | grep -q .; then
+    fail "description lines longer than 80 columns: $(awk 'length > 80' <<<"$description")"
+fi
+pass "fields: vorlin $version $architecture, section games, maintainer $maintainer"
+
+# --- contents: exactly the three files, owned by root, with the modes a system install has
+dpkg-deb --contents "$package" >"$WORK/contents" || fail "dpkg-deb cannot list the package"
+files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' "$WORK/contents" | LC_ALL=C sort -k3)
+expected_files="-rwxr-xr-x root/root ./usr/bin/vorlin
+-rw-r--r-- root/root ./usr/share/applications/vorlin.desktop
+-rw-r--r-- root/root ./usr/share/man/man6/vorlin.6"
+[ "$files" = "$expected_files" ] || fail "the package holds:
+$files
+expected exactly:
+$expected_files"
+bad_directories=$(awk '$1 ~ /^d/ && ($1 != "drwxr-xr-x" || $2 != "root/root")' "$WORK/contents")
+[ -z "$bad_directories" ] || fail "directories with other modes or owners: $bad_directories"
+
+dpkg-deb -x "$package" "$WORK/extracted" || fail "dpkg-deb cannot unpack the package"
+cmp -s "$WORK/extracted/usr/share/man/man6/vorlin.6" "$source_dir/data/vorlin.6" ||
+    fail "the packaged manual page differs from data/vorlin.6"
+cmp -s "$WORK/extracted/usr/share/applications/vorlin.desktop" "$source_dir/data/vorlin.desktop" ||
+    fail "the packaged desktop entry differs from data/vorlin.desktop"
+packaged_binary=$WORK/extracted/usr/bin/vorlin
+binary_type=$(file -b "$packaged_binary")
+[[ $binary_type == ELF*", stripped"* ]] || fail "the packaged program is not a stripped ELF file: $binary_type"
+pass "contents: the program (stripped), the manual page and the desktop entry, root-owned"
+
+# --- Depends: computed from the libraries the program links
+depends=$(field Depends)
+[ -n "$depends" ] || fail "the package has no Depends"
+# One package name per line, alternatives and version constraints dropped.
+depends_names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g; s/:.*//' | grep -v '^$')
+depends_on() {
+    grep -qxF -- "$1" <<<"$depends_names"
+}
+depends_on_matching() {
+    grep -qxE -- "$1" <<<"$depends_names"
+}
+# dpkg-shlibdeps writes the lowest version that has every symbol used; a hand-written list rarely does.
+[[ $depends =~ (^|,\ )libc6\ \(\>=\ [0-9][^\)]*\) ]] || fail "Depends has no versioned libc6: $depends"
+depends_on_matching 'libglut[0-9.]*' || fail "Depends names no freeglut library package: $depends"
+depends_on libopengl0 || depends_on libgl1 || fail "Depends names neither libopengl0 nor libgl1: $depends"
+if grep -q -- '-dev$' <<<"$depends_names"; then
+    fail "Depends names development packages: $depends"
+fi
+# Every library the packaged program needs is provided by a package that Depends names.
+needed=$(objdump -p "$packaged_binary" | awk '$1 == "NEEDED" {print $2}')
+[ -n "$needed" ] || fail "objdump finds no NEEDED library in the packaged program"
+for soname in $needed; do
+    [[ $soname == ld-linux* ]] && continue
+    owners=$(dpkg -S "*/$soname" 2>/dev/null | sed 's/: .*//' | tr ',' '\n' | sed 's/[[:space:]]//g; s/:.*//' |
+        LC_ALL=C sort -u)
+    [ -n "$owners" ] || fail "no installed package provides $soname, which the program links"
+    covered=""
+    for owner in $owners; do
+        depends_on "$owner" && covered=$owner
+    done
+    [ -n "$covered" ] || fail "the program links $soname (from $(tr '\n' ' ' <<<"$owners")) but Depends is: $depends"
+done
+pass "Depends, computed: $depends"
+pass "every linked library is covered: $(tr '\n' ' ' <<<"$needed")"
+
+# --- installed on this machine: only as root, and only where no vorlin is installed already
+if [ "$(id -u)" -ne 0 ]; then
+    [ "${CI:-}" = "true" ] && fail "CI must run as root, to install the package"
+    echo "SKIP: the package was built and checked; installing it needs root"
+    exit 77
+fi
+if dpkg-query -W -f='${Status}' vorlin 2>/dev/null | grep -qv 'not-installed'; then
+    [ "${CI:-}" = "true" ] && fail "a vorlin package is installed already"
+    echo "SKIP: a vorlin package is installed on this machine already; this test leaves it alone"
+    exit 77
+fi
+if [ -e /usr/bin/vorlin ]; then
+    [ "${CI:-}" = "true" ] && fail "/usr/bin/vorlin exists already"
+    echo "SKIP: /usr/bin/vorlin exists and belongs to no package; this test will not overwrite it"
+    exit 77
+fi
+
+xserver_start
+
+# From here on the package is removed again however the test ends; the window test's cleanup
+# first ends the program and the X server.
+package_installed=""
+remove_package() {
+    [ -n "$package_installed" ] || return 0
+    if ! dpkg --remove vorlin >/dev/null 2>&1; then
+        echo "FAIL: dpkg --remove vorlin failed; remove the package by hand" >&2
+        return 1
+    fi
+}
+trap '_cleanup; remove_package || exit 1' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+package_installed=yes
+dpkg --install "$package" >"$WORK/dpkg.log" 2>&1 || fail "dpkg --install failed: $(tail -n 10 "$WORK/dpkg.log")"
+[ "$(dpkg-query -W -f='${Status}' vorlin)" = "install ok installed" ] ||
+    fail "after dpkg --install vorlin is \"$(dpkg-query -W -f='${Status}' vorlin)\""
+for path in /usr/bin/vorlin /usr/share/applications/vorlin.desktop /usr/share/man/man6/vorlin.6; do
+    dpkg-query -L vorlin | grep -qx "$path" || fail "dpkg does not list $path as vorlin's"
+    if [ ! -e "$path" ]; then
+        # Minimal container images tell dpkg to leave out manual pages.
+        if [[ $path == /usr/share/man/* ]] && grep -qs '^path-exclude=/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+            echo "note: $path is left out by a path-exclude in /etc/dpkg/dpkg.cfg.d"
+            continue
+        fi
+        fail "$path is missing after the install"
+    fi
+done
+[ "$(command -v vorlin)" = /usr/bin/vorlin ] || fail "vorlin on PATH is \"$(command -v vorlin)\", not /usr/bin/vorlin"
+pass "dpkg installs vorlin $version; /usr/bin/vorlin is on PATH"
+
+# The installed program, with a toolkit option as the manual page describes: the toolkit takes
+# -geometry, a character key ends the program with status 0, and it prints nothing.
+program_start /usr/bin/vorlin -geometry 400x200
+window_wait
+geometry=$(xdotool getwindowgeometry "$WINDOW" | awk '/Geometry:/ {print $2}')
+[ "$geometry" = 400x200 ] || fail "with -geometry 400x200 the window is $geometry"
+sleep 0.5
+program_running || fail "the installed program ended before a key was pressed"
+xdotool windowfocus --sync "$WINDOW" key x 2>/dev/null || true
+program_wait_exit 3 || fail "key x did not end the installed program within 3 s"
+[ "$PROGRAM_STATUS" -eq 0 ] || fail "key x ended the installed program with status $PROGRAM_STATUS"
+expect_silent_program
+pass "the installed program opens a 400x200 window with -geometry and ends with status 0 on a key"
+
+dpkg --remove vorlin >"$WORK/dpkg.log" 2>&1 || fail "dpkg --remove failed: $(tail -n 10 "$WORK/dpkg.log")"
+package_installed=""
+status=$(dpkg-query -W -f='${Status}' vorlin 2>/dev/null || true)
+[ -z "$status" ] || [ "$status" = "unknown ok not-installed" ] || fail "after dpkg --remove vorlin is \"$status\""
+for path in /usr/bin/vorlin /usr/share/applications/vorlin.desktop /usr/share/man/man6/vorlin.6; do
+    [ ! -e "$path" ] || fail "$path is still there after dpkg --remove"
+done
+pass "dpkg --remove takes every file away again"
