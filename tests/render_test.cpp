@@ -1,0 +1,445 @@
+// The render stage against the recording graphics layer: the calls of a frame, in order and
+// value for value.
+#include <GL/gl.h>
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/clock.h"
+#include "app/constants.h"
+#include "render/ribbon_renderer.h"
+#include "support/call_table.h"
+#include "support/recording_gl.h"
+#include "trail/trail_ring.h"
+
+namespace {
+
+// The strip's alpha after k steps, k = 1 to 20: a running sum of 0.04 in double precision,
+// which drifts away from k * 0.04.
+const double running_alpha[20] = {0.04,
+                                  0.08,
+                                  0.12,
+                                  0.16,
+                                  0.2,
+                                  0.24000000000000002,
+                                  0.28,
+                                  0.32,
+                                  0.36,
+                                  0.39999999999999997,
+                                  0.43999999999999995,
+                                  0.4799999999999999,
+                                  0.5199999999999999,
+                                  0.5599999999999999,
+                                  0.6,
+                                  0.64,
+                                  0.68,
+                                  0.7200000000000001,
+                                  0.7600000000000001,
+                                  0.8000000000000002};
+
+ExpectedCall pink(double alpha) {
+    return {"glColor4d", {1.0, 0.53, 0.67, alpha}};
+}
+
+ExpectedCall element(int index) {
+    return {"glArrayElement", {static_cast<double>(index)}};
+}
+
+// The strip for the given slots, oldest first: each slot's pair of elements, then one colour
+// step while fewer than twenty have been taken.
+std::vector<ExpectedCall> expected_strip(const std::vector<int>& slots) {
+    std::vector<ExpectedCall> strip = {{"glBegin", {GL_QUAD_STRIP}},
+                                       {"glColor4d", {0.0, 0.0, 0.0, 0.0}}};
+    int steps = 0;
+    for (const int slot : slots) {
+        strip.push_back(element(2 * slot));
+        strip.push_back(element(2 * slot + 1));
+        if (steps < 20) {
+            strip.push_back(pink(running_alpha[steps]));
+            ++steps;
+        }
+    }
+    strip.push_back({"glEnd", {}});
+    return strip;
+}
+
+// The slots from tail to head, head excluded, counted without the ring's mask arithmetic.
+std::vector<int> slots_between(int tail, int head) {
+    std::vector<int> slots;
+    const int count = (head - tail + trail_size) % trail_size;
+    for (int k = 0; k < count; ++k) {
+        slots.push_back((tail + k) % trail_size);
+    }
+    return slots;
+}
+
+class RenderRibbon : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        recording_reset();
+        pi = std::atan2(0.0, -1.0);
+        now = 0.0;
+        trail_tail = 0;
+        trail_head = 0;
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(recorded_non_finite_values, 0) << "an infinite or NaN value reached the library";
+        EXPECT_LE(recorded_call_count, recorded_call_capacity) << "the log overflowed";
+    }
+
+    static void render(int width, int height) {
+        recording_window_width = width;
+        recording_window_height = height;
+        recording_clear_log();
+        render_ribbon();
+    }
+
+    // The one call with this name in the frame.
+    static const RecordedCall& only(const char* name) {
+        static const RecordedCall missing{};
+        const std::vector<int> indices = recorded_indices_of(name);
+        EXPECT_EQ(indices.size(), 1u) << name;
+        return indices.size() == 1 ? recorded_calls[indices[0]] : missing;
+    }
+
+    static int strip_start() {
+        const std::vector<int> indices = recorded_indices_of("glBegin");
+        EXPECT_EQ(indices.size(), 1u);
+        return indices.empty() ? 0 : indices[0];
+    }
+};
+
+TEST_F(RenderRibbon, FrameIssuesTheThirtyStepsInOrder) {
+    trail_tail = 5;
+    trail_head = 8;
+    render(800, 600);
+
+    EXPECT_TRUE(recorded_log_is({
+        {"glDrawBuffer", {GL_BACK}},
+        {"glClear", {GL_COLOR_BUFFER_BIT}},
+        {"glutGet", {GLUT_WINDOW_WIDTH}},
+        {"glutGet", {GLUT_WINDOW_HEIGHT}},
+        {"glViewport", {0, 0, 800, 600}},
+        {"glMatrixMode", {GL_PROJECTION}},
+        {"glLoadIdentity", {}},
+        {"glFrustum", {-1.3333333333333333, 1.3333333333333333, -1, 1, 10, 12800}},
+        {"gluLookAt", {0, 0, 1280, 0, 0, 0, 0, 1, 0}},
+        {"glLightfv", {GL_LIGHT0, GL_DIFFUSE}, {light_colour}, {1, 1, 1, 1}},
+        {"glLightfv", {GL_LIGHT0, GL_SPECULAR}, {light_colour}, {1, 1, 1, 1}},
+        {"glLightfv", {GL_LIGHT0, GL_POSITION}, {light_position}, {0, 1, -1, 0}},
+        {"glLightfv", {GL_LIGHT0, GL_SPOT_DIRECTION}, {spot_direction}, {0, -1, 1}},
+        {"glLightModeli", {GL_LIGHT_MODEL_TWO_SIDE, 1}},
+        {"glMaterialfv",
+         {GL_FRONT_AND_BACK, GL_SPECULAR},
+         {material_specular},
+         {1, 0.9f, 0.9f, 0.8f}},
+        {"glMaterialf", {GL_FRONT_AND_BACK, GL_SHININESS, 4}},
+        {"glEnable", {GL_COLOR_MATERIAL}},
+        {"glColorMaterial", {GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE}},
+        {"glMatrixMode", {GL_MODELVIEW}},
+        {"glEnableClientState", {GL_VERTEX_ARRAY}},
+        {"glLoadIdentity", {}},
+        {"glEnableClientState", {GL_NORMAL_ARRAY}},
+        {"glVertexPointer", {3, GL_DOUBLE, 0}, {ribbon_vertices}},
+        {"glNormalPointer", {GL_DOUBLE, 0}, {ribbon_normals}},
+        {"glBegin", {GL_QUAD_STRIP}},
+        {"glColor4d", {0, 0, 0, 0}},
+        {"glArrayElement", {10}},
+        {"glArrayElement", {11}},
+        {"glColor4d", {1, 0.53, 0.67, 0.04}},
+        {"glArrayElement", {12}},
+        {"glArrayElement", {13}},
+        {"glColor4d", {1, 0.53, 0.67, 0.08}},
+        {"glArrayElement", {14}},
+        {"glArrayElement", {15}},
+        {"glColor4d", {1, 0.53, 0.67, 0.12}},
+        {"glEnd", {}},
+        {"glutSwapBuffers", {}},
+        {"glFlush", {}},
+    }));
+}
+
+TEST_F(RenderRibbon, RepeatedFramesIssueTheSameCalls) {
+    // Every setting is issued afresh: nothing is skipped or accumulates from frame to frame.
+    trail_tail = 40;
+    trail_head = 90;
+    render(640, 480);
+    const int first_count = recorded_call_count;
+    std::vector<RecordedCall> first(recorded_calls, recorded_calls + first_count);
+
+    render(640, 480);
+    ASSERT_EQ(recorded_call_count, first_count);
+    for (int i = 0; i < first_count; ++i) {
+        char expected[256];
+        char recorded[256];
+        recording_describe(first[static_cast<std::size_t>(i)], expected, 256);
+        recording_describe(recorded_calls[i], recorded, 256);
+        ASSERT_STREQ(recorded, expected) << "call " << i;
+    }
+}
+
+struct RingCase {
+    const char* description;
+    int tail;
+    int head;
+};
+
+class RingStrip : public RenderRibbon, public ::testing::WithParamInterface<RingCase> {};
+
+TEST_P(RingStrip, DrawsTheSlotsFromTailUpToTheHead) {
+    const RingCase& ring = GetParam();
+    trail_tail = ring.tail;
+    trail_head = ring.head;
+    render(300, 300);
+
+    const std::vector<ExpectedCall> strip = expected_strip(slots_between(ring.tail, ring.head));
+    EXPECT_TRUE(recorded_calls_match(strip_start(), strip));
+    // The rest of the frame is unchanged: the strip is followed by the swap and the flush.
+    EXPECT_TRUE(recorded_calls_match(strip_start() + static_cast<int>(strip.size()),
+                                     {{"glutSwapBuffers", {}}, {"glFlush", {}}}));
+    EXPECT_EQ(recorded_call_count, strip_start() + static_cast<int>(strip.size()) + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rings, RingStrip,
+    ::testing::Values(RingCase{"empty", 37, 37}, RingCase{"empty_at_zero", 0, 0},
+                      RingCase{"one_slot", 10, 11}, RingCase{"twenty_slots", 200, 220},
+                      RingCase{"wrapped", 510, 2}, RingCase{"wrapped_onto_zero", 500, 0},
+                      RingCase{"fullest", 7, 6}, RingCase{"fullest_from_zero", 0, 511},
+                      RingCase{"fullest_onto_zero", 1, 0}),
+    [](const ::testing::TestParamInfo<RingCase>& ring) { return ring.param.description; });
+
+TEST_F(RenderRibbon, EmptyRingIsAnEmptyStripInAWholeFrame) {
+    trail_tail = 37;
+    trail_head = 37;
+    render(300, 300);
+    EXPECT_TRUE(recorded_calls_match(strip_start(), {{"glBegin", {GL_QUAD_STRIP}},
+                                                     {"glColor4d", {0, 0, 0, 0}},
+                                                     {"glEnd", {}},
+                                                     {"glutSwapBuffers", {}},
+                                                     {"glFlush", {}}}));
+    // Clear, camera, light and material are all still issued.
+    EXPECT_EQ(strip_start(), 24);
+}
+
+TEST_F(RenderRibbon, OneSlotIsTwoVerticesAndOneColourStep) {
+    trail_tail = 10;
+    trail_head = 11;
+    render(300, 300);
+    EXPECT_TRUE(recorded_calls_match(strip_start(), {{"glBegin", {GL_QUAD_STRIP}},
+                                                     {"glColor4d", {0, 0, 0, 0}},
+                                                     element(20),
+                                                     element(21),
+                                                     pink(0.04),
+                                                     {"glEnd", {}}}));
+}
+
+TEST_F(RenderRibbon, WrappedRingRunsOnFromTheEndOfTheArraysToTheirStart) {
+    trail_tail = 510;
+    trail_head = 2;
+    render(300, 300);
+    EXPECT_TRUE(recorded_calls_match(strip_start(), {{"glBegin", {GL_QUAD_STRIP}},
+                                                     {"glColor4d", {0, 0, 0, 0}},
+                                                     element(1020),
+                                                     element(1021),
+                                                     pink(0.04),
+                                                     element(1022),
+                                                     element(1023),
+                                                     pink(0.08),
+                                                     element(0),
+                                                     element(1),
+                                                     pink(0.12),
+                                                     element(2),
+                                                     element(3),
+                                                     pink(0.16),
+                                                     {"glEnd", {}}}));
+}
+
+TEST_F(RenderRibbon, FullestRingDraws1022VerticesEveryIndexButTheHeads) {
+    trail_tail = 300;
+    trail_head = 299;
+    render(300, 300);
+
+    const std::vector<int> elements = recorded_indices_of("glArrayElement");
+    ASSERT_EQ(elements.size(), 1022u);
+    std::vector<bool> drawn(2 * trail_size, false);
+    for (const int index : elements) {
+        const int vertex = static_cast<int>(recorded_calls[index].numbers[0]);
+        ASSERT_GE(vertex, 0);
+        ASSERT_LT(vertex, 2 * trail_size);
+        EXPECT_FALSE(drawn[static_cast<std::size_t>(vertex)]) << "vertex " << vertex << " twice";
+        drawn[static_cast<std::size_t>(vertex)] = true;
+    }
+    EXPECT_FALSE(drawn[2 * 299]);
+    EXPECT_FALSE(drawn[2 * 299 + 1]);
+    EXPECT_EQ(recorded_calls[elements.front()].numbers[0], 600);
+    EXPECT_EQ(recorded_calls[elements.back()].numbers[0], 597);
+    EXPECT_EQ(recorded_indices_of("glColor4d").size(), 21u);
+}
+
+// The colour current at each vertex, as the graphics library sees it: by slot from the tail,
+// black for the first, then the running sum, holding from the twentieth on.
+TEST_F(RenderRibbon, StripColoursAreTheRunningSumAndStopAtTheTwentiethStep) {
+    trail_tail = 100;
+    trail_head = 130;
+    render(300, 300);
+
+    const std::vector<int> colours = recorded_indices_of("glColor4d");
+    ASSERT_EQ(colours.size(), 21u);
+    const RecordedCall& twentieth = recorded_calls[colours[20]];
+    EXPECT_EQ(twentieth.numbers[3], 0.8000000000000002);
+    EXPECT_NE(twentieth.numbers[3], 0.8);
+    EXPECT_EQ(recorded_calls[colours[19]].numbers[3], 0.7600000000000001);
+
+    const double* current = nullptr;
+    int vertex_count = 0;
+    for (int i = strip_start(); i < recorded_call_count; ++i) {
+        const RecordedCall& call = recorded_calls[i];
+        if (std::strcmp(call.name, "glColor4d") == 0) {
+            current = call.numbers;
+        } else if (std::strcmp(call.name, "glArrayElement") == 0) {
+            ASSERT_NE(current, nullptr) << "a vertex before any colour";
+            const int k = vertex_count / 2;  // the slot's place from the tail
+            ++vertex_count;
+            std::vector<double> expected = {0, 0, 0, 0};
+            if (k > 0) {
+                expected = {1, 0.53, 0.67, running_alpha[std::min(k, 20) - 1]};
+            }
+            EXPECT_EQ(std::vector<double>(current, current + 4), expected)
+                << "vertex " << vertex_count - 1 << ", slot " << k << " from the tail";
+        }
+    }
+    EXPECT_EQ(vertex_count, 60);
+}
+
+struct AspectCase {
+    int width;
+    int height;
+    double half_width;
+    double half_height;
+};
+
+class Aspect : public RenderRibbon, public ::testing::WithParamInterface<AspectCase> {};
+
+TEST_P(Aspect, SmallerDimensionSpansPlusMinusOne) {
+    const AspectCase& window = GetParam();
+    render(window.width, window.height);
+    EXPECT_TRUE(recorded_calls_match(
+        recorded_indices_of("glViewport").at(0),
+        {{"glViewport",
+          {0, 0, static_cast<double>(window.width), static_cast<double>(window.height)}},
+         {"glMatrixMode", {GL_PROJECTION}},
+         {"glLoadIdentity", {}},
+         {"glFrustum",
+          {-window.half_width, window.half_width, -window.half_height, window.half_height, 10,
+           12800}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Aspect,
+    ::testing::Values(AspectCase{800, 600, 1.3333333333333333, 1},
+                      AspectCase{600, 800, 1, 1.3333333333333333}, AspectCase{300, 300, 1, 1},
+                      AspectCase{801, 600, 1.335, 1}, AspectCase{600, 801, 1, 1.335},
+                      AspectCase{1000, 1, 1000, 1}, AspectCase{1, 1000, 1, 1000}));
+
+TEST_F(RenderRibbon, AspectIsWorkedOutAfreshForEverySize) {
+    render(1000, 1);
+    render(300, 300);
+    EXPECT_TRUE(recorded_calls_match(recorded_indices_of("glFrustum").at(0),
+                                     {{"glFrustum", {-1, 1, -1, 1, 10, 12800}}}));
+}
+
+struct CameraCase {
+    double now;
+    double eye_x;
+    double eye_z;
+};
+
+class Camera : public RenderRibbon, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(Camera, EyeOrbitsTheOriginInThePlaneYZero) {
+    now = GetParam().now;
+    render(300, 300);
+    EXPECT_TRUE(recorded_calls_match(
+        recorded_indices_of("gluLookAt").at(0),
+        {{"gluLookAt", {GetParam().eye_x, 0, GetParam().eye_z, 0, 0, 0, 0, 1, 0}}}));
+    // Issued on the projection matrix, after the frustum.
+    EXPECT_EQ(recorded_indices_of("gluLookAt").at(0), recorded_indices_of("glFrustum").at(0) + 1);
+}
+
+// The now at which 0.1 * now is the double nearest pi / 2.
+double quarter_turn_now() {
+    const double quarter = std::atan2(0.0, -1.0) / 2;
+    double moment = quarter / 0.1;
+    while (0.1 * moment < quarter) {
+        moment = std::nextafter(moment, 100.0);
+    }
+    while (0.1 * moment > quarter) {
+        moment = std::nextafter(moment, 0.0);
+    }
+    return moment;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, Camera,
+    ::testing::Values(CameraCase{0.0, 0.0, 1280.0},
+                      // sin of the double nearest pi/2 is 1; its cosine is 6.123233995736766e-17.
+                      CameraCase{quarter_turn_now(), 1280.0, 7.837739514543061e-14},
+                      // A day and more of uptime: the angle is wrapped with fmod before sin and
+                      // cos, which here differs from sin and cos of 100000 itself.
+                      CameraCase{1e6, 1280.0 * std::sin(std::fmod(1e5, 2 * std::atan2(0.0, -1.0))),
+                                 1280.0 * std::cos(std::fmod(1e5, 2 * std::atan2(0.0, -1.0)))}));
+
+TEST(CameraPreconditions, CasesMeanWhatTheySay) {
+    const double pi_value = std::atan2(0.0, -1.0);
+    EXPECT_EQ(0.1 * quarter_turn_now(), pi_value / 2);
+    EXPECT_EQ(std::sin(pi_value / 2), 1.0);
+    EXPECT_NEAR(7.837739514543061e-14, 0.0, 1e-12);
+    EXPECT_NE(std::sin(1e5), std::sin(std::fmod(1e5, 2 * pi_value)));
+}
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+class ZeroSizedWindow : public RenderRibbon, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(ZeroSizedWindow, OnlyClearsAndPresents) {
+    trail_tail = 3;
+    trail_head = 40;
+    now = 12.5;
+    render(GetParam().width, GetParam().height);
+    EXPECT_TRUE(recorded_log_is({{"glDrawBuffer", {GL_BACK}},
+                                 {"glClear", {GL_COLOR_BUFFER_BIT}},
+                                 {"glutGet", {GLUT_WINDOW_WIDTH}},
+                                 {"glutGet", {GLUT_WINDOW_HEIGHT}},
+                                 {"glutSwapBuffers", {}},
+                                 {"glFlush", {}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ZeroSizedWindow,
+                         ::testing::Values(WindowSize{0, 0}, WindowSize{0, 600}, WindowSize{800, 0},
+                                           WindowSize{-1, -1}));
+
+TEST_F(RenderRibbon, FrameAfterAZeroSizedOneIsWhole) {
+    trail_tail = 3;
+    trail_head = 40;
+    render(800, 600);
+    const int whole_frame = recorded_call_count;
+    render(0, 0);
+    render(800, 600);
+    EXPECT_EQ(recorded_call_count, whole_frame);
+    EXPECT_TRUE(recorded_calls_match(
+        4, {{"glViewport", {0, 0, 800, 600}},
+            {"glMatrixMode", {GL_PROJECTION}},
+            {"glLoadIdentity", {}},
+            {"glFrustum", {-1.3333333333333333, 1.3333333333333333, -1, 1, 10, 12800}}}));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "support/call_table.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string describe(const RecordedCall& call) {
+    char text[512];
+    recording_describe(call, text, static_cast<int>(sizeof text));
+    return text;
+}
+
+std::string describe(const ExpectedCall& call) {
+    RecordedCall as_recorded{};
+    as_recorded.name = call.name;
+    for (const double value : call.numbers) {
+        if (as_recorded.number_count < recorded_number_capacity) {
+            as_recorded.numbers[as_recorded.number_count++] = value;
+        }
+    }
+    for (const void* pointer : call.pointers) {
+        if (as_recorded.pointer_count < recorded_pointer_capacity) {
+            as_recorded.pointers[as_recorded.pointer_count++] = pointer;
+        }
+    }
+    for (const float value : call.floats) {
+        if (as_recorded.float_count < recorded_float_capacity) {
+            as_recorded.floats[as_recorded.float_count++] = value;
+        }
+    }
+    return describe(as_recorded);
+}
+
+bool same_call(const RecordedCall& recorded, const ExpectedCall& expected) {
+    if (std::strcmp(recorded.name, expected.name) != 0 ||
+        recorded.number_count != static_cast<int>(expected.numbers.size())) {
+        return false;
+    }
+    for (int i = 0; i < recorded.number_count; ++i) {
+        if (!(recorded.numbers[i] == expected.numbers[static_cast<std::size_t>(i)])) {
+            return false;  // also when either is not a number
+        }
+    }
+    if (!expected.pointers.empty()) {
+        if (recorded.pointer_count != static_cast<int>(expected.pointers.size())) {
+            return false;
+        }
+        for (int i = 0; i < recorded.pointer_count; ++i) {
+            if (recorded.pointers[i] != expected.pointers[static_cast<std::size_t>(i)]) {
+                return false;
+            }
+        }
+    }
+    if (!expected.floats.empty()) {
+        if (recorded.float_count != static_cast<int>(expected.floats.size())) {
+            return false;
+        }
+        for (int i = 0; i < recorded.float_count; ++i) {
+            if (!(recorded.floats[i] == expected.floats[static_cast<std::size_t>(i)])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+::testing::AssertionResult recorded_calls_match(int first, const std::vector<ExpectedCall>& table) {
+    if (recorded_call_count > recorded_call_capacity) {
+        return ::testing::AssertionFailure()
+               << "the log overflowed: " << recorded_call_count << " calls";
+    }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const int index = first + static_cast<int>(i);
+        if (index >= recorded_call_count) {
+            return ::testing::AssertionFailure()
+                   << "call " << index << ": expected " << describe(table[i])
+                   << ", but the log ends after " << recorded_call_count << " calls";
+        }
+        if (!same_call(recorded_calls[index], table[i])) {
+            return ::testing::AssertionFailure()
+                   << "call " << index << ": expected " << describe(table[i]) << ", recorded "
+                   << describe(recorded_calls[index]);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult recorded_log_is(const std::vector<ExpectedCall>& table) {
+    ::testing::AssertionResult result = recorded_calls_match(0, table);
+    if (!result) {
+        return result;
+    }
+    if (recorded_call_count != static_cast<int>(table.size())) {
+        return ::testing::AssertionFailure()
+               << "expected " << table.size() << " calls, recorded " << recorded_call_count
+               << "; the first extra one is " << describe(recorded_calls[table.size()]);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<int> recorded_indices_of(const char* name) {
+    std::vector<int> indices;
+    const int stored =
+        recorded_call_count < recorded_call_capacity ? recorded_call_count : recorded_call_capacity;
+    for (int i = 0; i < stored; ++i) {
+        if (std::strcmp(recorded_calls[i].name, name) == 0) {
+            indices.push_back(i);
+        }
+    }
+    return indices;
+}

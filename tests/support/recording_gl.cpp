@@ -1,0 +1,316 @@
+#include "support/recording_gl.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+// freeglut turns glutInit and glutCreateWindow into macros on Windows (to hand over its exit
+// function); the definitions below would then define the wrong names.
+#if defined(glutInit) || defined(glutCreateWindow)
+#error "glutInit or glutCreateWindow is a macro here; the recording layer cannot stand in for it"
+#endif
+
+RecordedCall recorded_calls[recorded_call_capacity];
+int recorded_call_count;
+int recorded_non_finite_values;
+
+int recording_window_width = 300;
+int recording_window_height = 300;
+int recording_window_identifier = 1;
+
+void (*recorded_display_callback)();
+void (*recorded_idle_callback)();
+void (*recorded_reshape_callback)(int, int);
+void (*recorded_keyboard_callback)(unsigned char, int, int);
+
+namespace {
+
+// Where calls beyond the capacity are written, so a full log never writes out of bounds.
+RecordedCall overflow_call;
+
+template <typename Value>
+double number(Value value) {
+    return static_cast<double>(value);
+}
+
+RecordedCall& record(const char* name, std::initializer_list<double> numbers = {},
+                     std::initializer_list<const void*> pointers = {}) {
+    RecordedCall& call = recorded_call_count < recorded_call_capacity
+                             ? recorded_calls[recorded_call_count]
+                             : overflow_call;
+    ++recorded_call_count;
+    call = RecordedCall{};
+    call.name = name;
+    for (const double value : numbers) {
+        if (!std::isfinite(value)) {
+            ++recorded_non_finite_values;
+        }
+        call.numbers[call.number_count++] = value;
+    }
+    for (const void* pointer : pointers) {
+        call.pointers[call.pointer_count++] = pointer;
+    }
+    return call;
+}
+
+void copy_floats(RecordedCall& call, const GLfloat* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            ++recorded_non_finite_values;
+        }
+        call.floats[i] = values[i];
+    }
+    call.float_count = count;
+}
+
+// How many floats glLightfv reads for a parameter name.
+int light_value_count(GLenum name) {
+    switch (name) {
+        case GL_AMBIENT:
+        case GL_DIFFUSE:
+        case GL_SPECULAR:
+        case GL_POSITION:
+            return 4;
+        case GL_SPOT_DIRECTION:
+            return 3;
+        default:
+            return 1;  // spot exponent and cutoff, the three attenuations
+    }
+}
+
+// How many floats glMaterialfv reads for a parameter name.
+int material_value_count(GLenum name) {
+    switch (name) {
+        case GL_SHININESS:
+            return 1;
+        case GL_COLOR_INDEXES:
+            return 3;
+        default:
+            return 4;  // ambient, diffuse, both, specular, emission
+    }
+}
+
+template <typename Callback>
+RecordedCallback as_recorded(Callback callback) {
+    return reinterpret_cast<RecordedCallback>(callback);
+}
+
+}  // namespace
+
+void recording_clear_log() {
+    recorded_call_count = 0;
+    recorded_non_finite_values = 0;
+}
+
+void recording_reset() {
+    recording_clear_log();
+    recording_window_width = 300;
+    recording_window_height = 300;
+    recording_window_identifier = 1;
+    recorded_display_callback = nullptr;
+    recorded_idle_callback = nullptr;
+    recorded_reshape_callback = nullptr;
+    recorded_keyboard_callback = nullptr;
+}
+
+void recording_describe(const RecordedCall& call, char* text, int capacity) {
+    const auto size = static_cast<std::size_t>(capacity);
+    std::size_t used = 0;
+    auto append = [&](const char* format, auto... values) {
+        if (used < size) {
+            const int written = std::snprintf(text + used, size - used, format, values...);
+            used += written > 0 ? static_cast<std::size_t>(written) : 0;
+        }
+    };
+    append("%s(", call.name != nullptr ? call.name : "?");
+    const char* separator = "";
+    for (int i = 0; i < call.number_count; ++i) {
+        append("%s%.17g", separator, call.numbers[i]);
+        separator = ", ";
+    }
+    for (int i = 0; i < call.pointer_count; ++i) {
+        append("%s%p", separator, call.pointers[i]);
+        separator = ", ";
+    }
+    if (call.float_count > 0) {
+        append("%s{", separator);
+        for (int i = 0; i < call.float_count; ++i) {
+            append("%s%.9g", i == 0 ? "" : ", ", static_cast<double>(call.floats[i]));
+        }
+        append("}");
+    }
+    if (call.text[0] != '\0') {
+        append("%s\"%s\"", separator, call.text);
+    }
+    append(")");
+}
+
+extern "C" {
+
+// --- GL
+void glDrawBuffer(GLenum mode) {
+    record("glDrawBuffer", {number(mode)});
+}
+
+void glClear(GLbitfield mask) {
+    record("glClear", {number(mask)});
+}
+
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    record("glViewport", {number(x), number(y), number(width), number(height)});
+}
+
+void glMatrixMode(GLenum mode) {
+    record("glMatrixMode", {number(mode)});
+}
+
+void glLoadIdentity() {
+    record("glLoadIdentity");
+}
+
+void glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble near_plane,
+               GLdouble far_plane) {
+    record("glFrustum", {left, right, bottom, top, near_plane, far_plane});
+}
+
+void glLightfv(GLenum light, GLenum name, const GLfloat* values) {
+    RecordedCall& call = record("glLightfv", {number(light), number(name)}, {values});
+    copy_floats(call, values, light_value_count(name));
+}
+
+void glLightModeli(GLenum name, GLint value) {
+    record("glLightModeli", {number(name), number(value)});
+}
+
+void glMaterialfv(GLenum face, GLenum name, const GLfloat* values) {
+    RecordedCall& call = record("glMaterialfv", {number(face), number(name)}, {values});
+    copy_floats(call, values, material_value_count(name));
+}
+
+void glMaterialf(GLenum face, GLenum name, GLfloat value) {
+    record("glMaterialf", {number(face), number(name), number(value)});
+}
+
+void glEnable(GLenum capability) {
+    record("glEnable", {number(capability)});
+}
+
+void glBlendFunc(GLenum source, GLenum destination) {
+    record("glBlendFunc", {number(source), number(destination)});
+}
+
+void glShadeModel(GLenum mode) {
+    record("glShadeModel", {number(mode)});
+}
+
+void glColorMaterial(GLenum face, GLenum mode) {
+    record("glColorMaterial", {number(face), number(mode)});
+}
+
+void glEnableClientState(GLenum array) {
+    record("glEnableClientState", {number(array)});
+}
+
+void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    record("glVertexPointer", {number(size), number(type), number(stride)}, {pointer});
+}
+
+void glNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer) {
+    record("glNormalPointer", {number(type), number(stride)}, {pointer});
+}
+
+void glBegin(GLenum mode) {
+    record("glBegin", {number(mode)});
+}
+
+void glColor4d(GLdouble red, GLdouble green, GLdouble blue, GLdouble alpha) {
+    record("glColor4d", {red, green, blue, alpha});
+}
+
+void glArrayElement(GLint index) {
+    record("glArrayElement", {number(index)});
+}
+
+void glEnd() {
+    record("glEnd");
+}
+
+void glFlush() {
+    record("glFlush");
+}
+
+// --- GLU
+void gluLookAt(GLdouble eye_x, GLdouble eye_y, GLdouble eye_z, GLdouble centre_x, GLdouble centre_y,
+               GLdouble centre_z, GLdouble up_x, GLdouble up_y, GLdouble up_z) {
+    record("gluLookAt", {eye_x, eye_y, eye_z, centre_x, centre_y, centre_z, up_x, up_y, up_z});
+}
+
+// --- GLUT
+void glutInit(int* argument_count, char** arguments) {
+    record("glutInit", {number(*argument_count)}, {argument_count, arguments});
+}
+
+void glutInitDisplayMode(unsigned int mode) {
+    record("glutInitDisplayMode", {number(mode)});
+}
+
+int glutCreateWindow(const char* title) {
+    RecordedCall& call = record("glutCreateWindow", {}, {title});
+    std::strncpy(call.text, title, recorded_text_capacity - 1);
+    return recording_window_identifier;
+}
+
+void glutSetWindow(int window) {
+    record("glutSetWindow", {number(window)});
+}
+
+void glutDisplayFunc(void (*callback)()) {
+    record("glutDisplayFunc").callback = as_recorded(callback);
+    recorded_display_callback = callback;
+}
+
+void glutIdleFunc(void (*callback)()) {
+    record("glutIdleFunc").callback = as_recorded(callback);
+    recorded_idle_callback = callback;
+}
+
+void glutReshapeFunc(void (*callback)(int, int)) {
+    record("glutReshapeFunc").callback = as_recorded(callback);
+    recorded_reshape_callback = callback;
+}
+
+void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) {
+    record("glutKeyboardFunc").callback = as_recorded(callback);
+    recorded_keyboard_callback = callback;
+}
+
+void glutMainLoop() {
+    record("glutMainLoop");
+}
+
+void glutPostRedisplay() {
+    record("glutPostRedisplay");
+}
+
+int glutGet(GLenum query) {
+    record("glutGet", {number(query)});
+    switch (query) {
+        case GLUT_WINDOW_WIDTH:
+            return recording_window_width;
+        case GLUT_WINDOW_HEIGHT:
+            return recording_window_height;
+        default:
+            return 0;
+    }
+}
+
+void glutSwapBuffers() {
+    record("glutSwapBuffers");
+}
+
+}  // extern "C"
