@@ -27,6 +27,7 @@ void (*recorded_display_callback)();
 void (*recorded_idle_callback)();
 void (*recorded_reshape_callback)(int, int);
 void (*recorded_keyboard_callback)(unsigned char, int, int);
+void (*recording_call_hook)(const RecordedCall&);
 
 namespace {
 
@@ -38,8 +39,9 @@ double number(Value value) {
     return static_cast<double>(value);
 }
 
-RecordedCall& record(const char* name, std::initializer_list<double> numbers = {},
-                     std::initializer_list<const void*> pointers = {}) {
+// Opens a log entry; the entry point fills in the rest and then closes it with end_call.
+RecordedCall& begin_call(const char* name, std::initializer_list<double> numbers = {},
+                         std::initializer_list<const void*> pointers = {}) {
     RecordedCall& call = recorded_call_count < recorded_call_capacity
                              ? recorded_calls[recorded_call_count]
                              : overflow_call;
@@ -56,6 +58,17 @@ RecordedCall& record(const char* name, std::initializer_list<double> numbers = {
         call.pointers[call.pointer_count++] = pointer;
     }
     return call;
+}
+
+void end_call(const RecordedCall& call) {
+    if (recording_call_hook != nullptr) {
+        recording_call_hook(call);
+    }
+}
+
+void record(const char* name, std::initializer_list<double> numbers = {},
+            std::initializer_list<const void*> pointers = {}) {
+    end_call(begin_call(name, numbers, pointers));
 }
 
 void copy_floats(RecordedCall& call, const GLfloat* values, int count) {
@@ -116,6 +129,7 @@ void recording_reset() {
     recorded_idle_callback = nullptr;
     recorded_reshape_callback = nullptr;
     recorded_keyboard_callback = nullptr;
+    recording_call_hook = nullptr;
 }
 
 void recording_describe(const RecordedCall& call, char* text, int capacity) {
@@ -179,8 +193,9 @@ void glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLd
 }
 
 void glLightfv(GLenum light, GLenum name, const GLfloat* values) {
-    RecordedCall& call = record("glLightfv", {number(light), number(name)}, {values});
+    RecordedCall& call = begin_call("glLightfv", {number(light), number(name)}, {values});
     copy_floats(call, values, light_value_count(name));
+    end_call(call);
 }
 
 void glLightModeli(GLenum name, GLint value) {
@@ -188,8 +203,9 @@ void glLightModeli(GLenum name, GLint value) {
 }
 
 void glMaterialfv(GLenum face, GLenum name, const GLfloat* values) {
-    RecordedCall& call = record("glMaterialfv", {number(face), number(name)}, {values});
+    RecordedCall& call = begin_call("glMaterialfv", {number(face), number(name)}, {values});
     copy_floats(call, values, material_value_count(name));
+    end_call(call);
 }
 
 void glMaterialf(GLenum face, GLenum name, GLfloat value) {
@@ -260,8 +276,9 @@ void glutInitDisplayMode(unsigned int mode) {
 }
 
 int glutCreateWindow(const char* title) {
-    RecordedCall& call = record("glutCreateWindow", {}, {title});
+    RecordedCall& call = begin_call("glutCreateWindow", {}, {title});
     std::strncpy(call.text, title, recorded_text_capacity - 1);
+    end_call(call);
     return recording_window_identifier;
 }
 
@@ -270,23 +287,31 @@ void glutSetWindow(int window) {
 }
 
 void glutDisplayFunc(void (*callback)()) {
-    record("glutDisplayFunc").callback = as_recorded(callback);
     recorded_display_callback = callback;
+    RecordedCall& call = begin_call("glutDisplayFunc");
+    call.callback = as_recorded(callback);
+    end_call(call);
 }
 
 void glutIdleFunc(void (*callback)()) {
-    record("glutIdleFunc").callback = as_recorded(callback);
     recorded_idle_callback = callback;
+    RecordedCall& call = begin_call("glutIdleFunc");
+    call.callback = as_recorded(callback);
+    end_call(call);
 }
 
 void glutReshapeFunc(void (*callback)(int, int)) {
-    record("glutReshapeFunc").callback = as_recorded(callback);
     recorded_reshape_callback = callback;
+    RecordedCall& call = begin_call("glutReshapeFunc");
+    call.callback = as_recorded(callback);
+    end_call(call);
 }
 
 void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) {
-    record("glutKeyboardFunc").callback = as_recorded(callback);
     recorded_keyboard_callback = callback;
+    RecordedCall& call = begin_call("glutKeyboardFunc");
+    call.callback = as_recorded(callback);
+    end_call(call);
 }
 
 void glutMainLoop() {

@@ -52,6 +52,10 @@ extern void (*recorded_idle_callback)();
 extern void (*recorded_reshape_callback)(int width, int height);
 extern void (*recorded_keyboard_callback)(unsigned char key, int x, int y);
 
+// Called after every recorded call, when set: lets a test look at the program's state at the
+// moment of a particular call. Null after a reset.
+extern void (*recording_call_hook)(const RecordedCall& call);
+
 // Empties the log and the non-finite count.
 void recording_clear_log();
 // Empties the log, and returns the window answers and the registered callbacks to their defaults.

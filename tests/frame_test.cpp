@@ -1,0 +1,323 @@
+// Start-up and whole frames against the recording graphics layer and the scripted clock: the
+// toolkit and graphics calls in their order, and the program state they leave.
+#include <GL/gl.h>
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/callbacks.h"
+#include "app/clock.h"
+#include "app/constants.h"
+#include "app/random.h"
+#include "app/startup.h"
+#include "path/path_segments.h"
+#include "support/call_table.h"
+#include "support/recording_gl.h"
+#include "support/scripted_clock.h"
+#include "trail/trail_ring.h"
+
+namespace {
+
+// 1234.567 s after the counter's origin: the seed is 1234.
+constexpr std::uint32_t start_milliseconds = 1234567;
+
+// The random source's state after `draws` steps from `seed`, worked out here by hand.
+std::uint32_t state_after(std::uint32_t seed, int draws) {
+    std::uint32_t state = seed;
+    for (int i = 0; i < draws; ++i) {
+        state = state * 214013u + 2531011u;
+    }
+    return state;
+}
+
+int draw_from(std::uint32_t state_before) {
+    return static_cast<int>(((state_before * 214013u + 2531011u) >> 16) & 0x7FFFu);
+}
+
+RecordedCallback as_callback(void (*function)()) {
+    return function;
+}
+
+template <typename Function>
+RecordedCallback as_callback(Function function) {
+    return reinterpret_cast<RecordedCallback>(function);
+}
+
+// Every process-wide value the program keeps, back to the zero it has when a process starts.
+void reset_program_state() {
+    now = 0.0;
+    last_counter_reading = 0;
+    counter_wraps = 0;
+    random_state = 1;
+    pi = 0.0;
+    epsilon = 0.0;
+    x_channel = y_channel = z_channel = twist_channel = PathChannel{};
+    segment_start = segment_end = segment_t = 0.0;
+    std::memset(trail, 0, sizeof trail);
+    std::memset(ribbon_vertices, 0, sizeof ribbon_vertices);
+    std::memset(ribbon_normals, 0, sizeof ribbon_normals);
+    trail_tail = trail_head = 0;
+    current_sample = nullptr;
+}
+
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        recording_reset();
+        scripted_milliseconds = start_milliseconds;
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(recorded_non_finite_values, 0) << "an infinite or NaN value reached the library";
+        EXPECT_LE(recorded_call_count, recorded_call_capacity) << "the log overflowed";
+    }
+
+    // Start-up as main runs it; the recording toolkit's main loop returns at once.
+    void start() {
+        ASSERT_EQ(run_vorlin(argument_count, arguments), 0);
+        ASSERT_NE(recorded_display_callback, nullptr);
+    }
+
+    // One display callback, as the toolkit's main loop would make it, `milliseconds` later.
+    static void frame_after(std::uint32_t milliseconds) {
+        scripted_milliseconds += milliseconds;
+        recording_clear_log();
+        recorded_display_callback();
+    }
+
+    char program_name[8] = "vorlin";
+    char toolkit_option[8] = "-sync";
+    char* arguments[3] = {program_name, toolkit_option, nullptr};
+    int argument_count = 2;
+};
+
+TEST_F(Program, StartUpMakesItsCallsInOrder) {
+    recording_window_identifier = 7;
+    start();
+
+    EXPECT_TRUE(recorded_log_is({
+        {"glutInit", {2}},
+        {"glutInitDisplayMode", {2}},  // GLUT_RGBA | GLUT_DOUBLE: no depth or alpha buffer
+        {"glutCreateWindow", {}},
+        {"glutSetWindow", {7}},  // the identifier the window was created with
+        {"glutDisplayFunc", {}},
+        {"glutIdleFunc", {}},
+        {"glutReshapeFunc", {}},
+        {"glutKeyboardFunc", {}},
+        {"glEnable", {GL_LIGHTING}},
+        {"glEnable", {GL_LIGHT0}},
+        {"glBlendFunc", {GL_SRC_ALPHA, GL_ONE}},
+        {"glEnable", {GL_NORMALIZE}},
+        {"glShadeModel", {GL_SMOOTH}},
+        {"glEnable", {GL_BLEND}},
+        {"glutMainLoop", {}},
+    }));
+    ASSERT_GE(recorded_call_count, 8);
+    // The command line goes whole to the toolkit.
+    EXPECT_EQ(recorded_calls[0].pointers[1], static_cast<const void*>(arguments));
+    EXPECT_STREQ(recorded_calls[2].text, "Vorlin");
+    EXPECT_EQ(recorded_calls[4].callback, as_callback(draw_frame));
+    EXPECT_EQ(recorded_calls[5].callback, as_callback(request_redraw));
+    EXPECT_EQ(recorded_calls[6].callback, as_callback(request_redraw_after_reshape));
+    EXPECT_EQ(recorded_calls[7].callback, as_callback(quit_on_key));
+}
+
+TEST_F(Program, StartUpSeedsFromTheWholeSecondsAndGivesTheFirstFourDrawsToThePath) {
+    start();
+
+    EXPECT_EQ(pi, 3.141592653589793);
+    EXPECT_EQ(epsilon, 1e-6);
+    const double start_now = 567000 * 1e-6 + 1234.0;
+    EXPECT_EQ(now, start_now);
+
+    // Seed 1234, then exactly four draws: x, y, z and twist P2, in that order.
+    EXPECT_EQ(random_state, state_after(1234, 4));
+    const double centred[4] = {
+        static_cast<double>(draw_from(state_after(1234, 0)) - 16384),
+        static_cast<double>(draw_from(state_after(1234, 1)) - 16384),
+        static_cast<double>(draw_from(state_after(1234, 2)) - 16384),
+        static_cast<double>(draw_from(state_after(1234, 3)) - 16384),
+    };
+    EXPECT_EQ(x_channel.p2, centred[0] * (1.0 / 128));
+    EXPECT_EQ(y_channel.p2, centred[1] * (1.0 / 128));
+    EXPECT_EQ(z_channel.p2, centred[2] * (1.0 / 128));
+    EXPECT_EQ(twist_channel.p2, (centred[3] * 3.141592653589793) * (1.0 / 16384));
+    for (const PathChannel* channel : {&x_channel, &y_channel, &z_channel, &twist_channel}) {
+        EXPECT_EQ(channel->p0, 0.0);
+        EXPECT_EQ(channel->p1, 0.0);
+        EXPECT_EQ(channel->p3, 0.0);
+    }
+    EXPECT_EQ(segment_end, start_now - 1.0);
+    EXPECT_EQ(trail[0].time, start_now - 1.0);
+    EXPECT_EQ(trail_tail, 0);
+    EXPECT_EQ(trail_head, 0);
+}
+
+TEST_F(Program, StartUpStateIsSetBeforeTheMainLoopBegins) {
+    static double now_at_main_loop;
+    static std::uint32_t random_state_at_main_loop;
+    static double segment_end_at_main_loop;
+    now_at_main_loop = 0.0;
+    recording_call_hook = [](const RecordedCall& call) {
+        if (std::strcmp(call.name, "glutMainLoop") == 0) {
+            now_at_main_loop = now;
+            random_state_at_main_loop = random_state;
+            segment_end_at_main_loop = segment_end;
+        }
+    };
+    start();
+    EXPECT_EQ(now_at_main_loop, 567000 * 1e-6 + 1234.0);
+    EXPECT_EQ(random_state_at_main_loop, state_after(1234, 4));
+    EXPECT_EQ(segment_end_at_main_loop, now_at_main_loop - 1.0);
+}
+
+TEST_F(Program, FirstFrameRunsTheStagesInOrderAndDrawsTheTailSlot) {
+    start();
+    const double start_now = now;
+
+    // The head slot and its first vertex as they stand when the strip begins.
+    static std::int32_t head_at_strip;
+    static double vertex_at_strip[3];
+    head_at_strip = -1;
+    recording_call_hook = [](const RecordedCall& call) {
+        if (std::strcmp(call.name, "glBegin") == 0) {
+            head_at_strip = trail_head;
+            std::memcpy(vertex_at_strip, ribbon_vertices[2 * trail_head], sizeof vertex_at_strip);
+        }
+    };
+    frame_after(16);
+
+    // Stage 1: every later stage sees this frame's reading.
+    EXPECT_EQ(now, 583000 * 1e-6 + 1234.0);
+    // Stage 2: a segment began one second before start-up, with nine more draws.
+    EXPECT_EQ(segment_start, start_now - 1.0);
+    EXPECT_EQ(random_state, state_after(1234, 13));
+    // Stage 3: slot 1 opened as head.
+    EXPECT_EQ(trail_tail, 0);
+    EXPECT_EQ(trail_head, 1);
+    EXPECT_EQ(trail[1].time, now);
+    // Stage 4 before stage 5: the head's geometry was in place when the strip began.
+    EXPECT_EQ(head_at_strip, 1);
+    EXPECT_EQ(std::vector<double>(vertex_at_strip, vertex_at_strip + 3),
+              std::vector<double>(ribbon_vertices[2], ribbon_vertices[2] + 3));
+    EXPECT_NE(std::vector<double>(ribbon_vertices[2], ribbon_vertices[2] + 3),
+              std::vector<double>(3, 0.0))
+        << "the head slot was not filled";
+
+    // Stage 5: the whole frame, with this frame's camera angle and the tail slot 0 only.
+    const double orbit_angle = std::fmod(0.1 * now, 2 * pi);
+    EXPECT_TRUE(recorded_calls_match(
+        0, {{"glDrawBuffer", {GL_BACK}},
+            {"glClear", {GL_COLOR_BUFFER_BIT}},
+            {"glutGet", {GLUT_WINDOW_WIDTH}},
+            {"glutGet", {GLUT_WINDOW_HEIGHT}},
+            {"glViewport", {0, 0, 300, 300}},
+            {"glMatrixMode", {GL_PROJECTION}},
+            {"glLoadIdentity", {}},
+            {"glFrustum", {-1, 1, -1, 1, 10, 12800}},
+            {"gluLookAt",
+             {1280 * std::sin(orbit_angle), 0, 1280 * std::cos(orbit_angle), 0, 0, 0, 0, 1, 0}}}));
+    EXPECT_TRUE(recorded_calls_match(24, {{"glBegin", {GL_QUAD_STRIP}},
+                                          {"glColor4d", {0, 0, 0, 0}},
+                                          {"glArrayElement", {0}},
+                                          {"glArrayElement", {1}},
+                                          {"glColor4d", {1, 0.53, 0.67, 0.04}},
+                                          {"glEnd", {}},
+                                          {"glutSwapBuffers", {}},
+                                          {"glFlush", {}}}));
+    EXPECT_EQ(recorded_call_count, 32);
+}
+
+TEST_F(Program, ZeroSizedWindowOnlyClearsAndPresentsWhileTheTrailGoesOn) {
+    start();
+    frame_after(16);
+    ASSERT_EQ(trail_head, 1);
+
+    recording_window_width = 0;
+    recording_window_height = 0;
+    frame_after(100);
+    EXPECT_TRUE(recorded_log_is({{"glDrawBuffer", {GL_BACK}},
+                                 {"glClear", {GL_COLOR_BUFFER_BIT}},
+                                 {"glutGet", {GLUT_WINDOW_WIDTH}},
+                                 {"glutGet", {GLUT_WINDOW_HEIGHT}},
+                                 {"glutSwapBuffers", {}},
+                                 {"glFlush", {}}}));
+    // The simulation stages still ran: a new head, filled in this frame.
+    EXPECT_EQ(trail_head, 2);
+    EXPECT_EQ(trail[2].time, now);
+    const std::vector<double> filled_while_minimised(ribbon_vertices[4], ribbon_vertices[4] + 3);
+    EXPECT_NE(filled_while_minimised, std::vector<double>(3, 0.0));
+
+    // Restored: a whole frame whose strip now holds the slot computed while minimised.
+    recording_window_width = 400;
+    recording_window_height = 200;
+    frame_after(100);
+    EXPECT_EQ(trail_head, 3);
+    EXPECT_TRUE(recorded_calls_match(4, {{"glViewport", {0, 0, 400, 200}},
+                                         {"glMatrixMode", {GL_PROJECTION}},
+                                         {"glLoadIdentity", {}},
+                                         {"glFrustum", {-2, 2, -1, 1, 10, 12800}}}));
+    const std::vector<int> elements = recorded_indices_of("glArrayElement");
+    ASSERT_EQ(elements.size(), 6u);
+    EXPECT_EQ(recorded_calls[elements[4]].numbers[0], 4);
+    EXPECT_EQ(recorded_calls[elements[5]].numbers[0], 5);
+    EXPECT_EQ(std::vector<double>(ribbon_vertices[4], ribbon_vertices[4] + 3),
+              filled_while_minimised);
+}
+
+TEST_F(Program, ManyFramesStayWholeAndFinite) {
+    start();
+    // Forty seconds at 60 frames a second: the ring fills and the tail starts expiring.
+    for (int frame = 0; frame < 2400; ++frame) {
+        frame_after(frame % 7 == 0 ? 33 : 16);
+        ASSERT_EQ(recorded_non_finite_values, 0) << "frame " << frame;
+        ASSERT_TRUE(recorded_calls_match(0, {{"glDrawBuffer", {GL_BACK}}})) << "frame " << frame;
+        ASSERT_TRUE(recorded_calls_match(recorded_call_count - 2,
+                                         {{"glutSwapBuffers", {}}, {"glFlush", {}}}))
+            << "frame " << frame;
+        const int drawn_slots = (trail_head - trail_tail + trail_size) % trail_size;
+        ASSERT_EQ(static_cast<int>(recorded_indices_of("glArrayElement").size()), 2 * drawn_slots)
+            << "frame " << frame;
+    }
+    const int live_slots = (trail_head - trail_tail + trail_size) % trail_size + 1;
+    EXPECT_GT(live_slots, 400);
+    EXPECT_LE(live_slots, 501);
+}
+
+TEST_F(Program, IdleAndReshapeOnlyAskForTheNextFrame) {
+    start();
+    recording_clear_log();
+    recorded_idle_callback();
+    EXPECT_TRUE(recorded_log_is({{"glutPostRedisplay", {}}}));
+
+    recording_clear_log();
+    recorded_reshape_callback(640, 480);
+    EXPECT_TRUE(recorded_log_is({{"glutPostRedisplay", {}}}));
+}
+
+// Runs at exit in the child process of the death test below: reports the last recorded call.
+void report_last_call() {
+    const int last = recorded_call_count - 1;
+    std::fprintf(stderr, "calls since key: %d, last: %s\n", recorded_call_count,
+                 last >= 0 ? recorded_calls[last].name : "none");
+}
+
+TEST_F(Program, CharacterKeyFlushesAndExitsWithStatusZero) {
+    start();
+    EXPECT_EXIT(
+        {
+            std::atexit(report_last_call);
+            recording_clear_log();
+            recorded_keyboard_callback('q', 12, 34);
+        },
+        ::testing::ExitedWithCode(0), "calls since key: 1, last: glFlush");
+}
+
+}  // namespace
