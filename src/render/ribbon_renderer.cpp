@@ -70,11 +70,11 @@ void set_ring_arrays() {
 // computed. No colour array, so each vertex takes the colour current when it is issued.
 void draw_strip() {
     glBegin(GL_QUAD_STRIP);
-    // The tail slot is invisible; each later slot is a step more opaque up to the limit. A
-    // running sum, so the last step lands at 0.8000000000000002, not 0.8.
-    double strip_alpha = 0.0;
+    // The tail slot is invisible; each later slot is a step more opaque up to the limit.
     glColor4d(0.0, 0.0, 0.0, 0.0);
     if (trail_tail != trail_head) {
+        // A running sum, so the last step lands at 0.8000000000000002, not 0.8.
+        double strip_alpha = 0.0;
         std::int32_t slot = trail_tail;
         do {
             glArrayElement(2 * slot);
