@@ -2,9 +2,11 @@
 # Writes a screenshot, docs/vorlin.png, and a short animated GIF, docs/vorlin.gif, of the real
 # program running in its own Xvfb with Mesa's software renderer.
 # Usage: tools/make_pictures.sh [VORLIN_BINARY]   (without one, builds build/vorlin)
+# PICTURES_DIR names another folder for the two files (tools/watch_headless.sh uses out/).
 set -eo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${1:-}
+out=${PICTURES_DIR:-$root/docs}
 if [ -z "$binary" ]; then
     cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
     cmake --build "$root/build" --target vorlin >/dev/null
@@ -28,9 +30,9 @@ window_wait
 sleep "$warm_up_seconds"
 program_running || fail "the program ended before the pictures were taken"
 
-mkdir -p "$root/docs" "$WORK/frames"
+mkdir -p "$out" "$WORK/frames"
 screenshot "$WINDOW" "$WORK/still.png"
-convert "$WORK/still.png" -strip "$root/docs/vorlin.png"
+convert "$WORK/still.png" -strip "$out/vorlin.png"
 
 # Raw captures first, converted afterwards, so the frames are evenly spaced in time.
 start=$(date +%s.%N)
@@ -44,8 +46,8 @@ delay=$(awk -v start="$start" -v end="$end" -v frames="$gif_frames" \
     'BEGIN { printf "%d", (end - start) / frames * 100 + 0.5 }')
 
 convert -delay "$delay" -loop 0 "$WORK"/frames/*.xwd +dither -colors 128 -layers Optimize \
-    "$root/docs/vorlin.gif"
+    "$out/vorlin.gif"
 
-echo "docs/vorlin.png: $(identify -format '%wx%h' "$root/docs/vorlin.png"), $(stat -c %s "$root/docs/vorlin.png") bytes"
-echo "docs/vorlin.gif: $gif_frames frames of $size, $delay/100 s each," \
-    "$(stat -c %s "$root/docs/vorlin.gif") bytes"
+echo "$out/vorlin.png: $(identify -format '%wx%h' "$out/vorlin.png"), $(stat -c %s "$out/vorlin.png") bytes"
+echo "$out/vorlin.gif: $gif_frames frames of $size, $delay/100 s each," \
+    "$(stat -c %s "$out/vorlin.gif") bytes"
