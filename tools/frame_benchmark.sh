@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frame cost in a real window under Xvfb with Mesa's software renderer, and the share of it that
 # is the program's own work: the simulation stages plus the render stage's own code (timed with
-# a graphics layer that does nothing). Fails if that share reaches the limit.
+# a graphics layer that does nothing). Fails if that share reaches the limit, or if the four
+# simulation stages of a frame take 250 ns or more.
 # Usage: frame_benchmark.sh BUILD_DIR [LIMIT_PERCENT]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,3 +31,5 @@ awk -v full="$full_ms" -v stages="$stages_ms" -v render="$render_ms" -v limit="$
     printf "program own work:      %.6f ms per frame, %.3f%% of a full frame (limit %s%%)\n", own, share, limit
     exit (share < limit) ? 0 : 1
 }' || fail "the program's own work is not under $limit% of a frame"
+awk -v stages="$stages_ms" 'BEGIN { exit (stages * 1e6 < 250) ? 0 : 1 }' ||
+    fail "the simulation stages take $stages_ms ms per frame, not under 250 ns"
