@@ -13,6 +13,7 @@
 #include "app/random.h"
 #include "path/path_segments.h"
 #include "support/scripted_clock.h"
+#include "support/simulation_start.h"
 #include "trail/sample_geometry.h"
 #include "trail/trail_ring.h"
 
@@ -71,15 +72,7 @@ void cpu_stages() {
 // Start-up as the program does it, then 40 s of frames of the given length: past the 30 s
 // lifetime, so slots expire at the tail as fast as they open at the head.
 void reach_steady_state(std::uint32_t frame_milliseconds) {
-    pi = std::atan2(0.0, -1.0);
-    epsilon = 1e-6;
-    last_counter_reading = 0;
-    counter_wraps = 0;
-    scripted_milliseconds = 1000000;
-    update_now();
-    seed_random(static_cast<std::uint32_t>(static_cast<std::int64_t>(now)));
-    init_trail();
-    init_path();
+    start_simulation(1000000);
     for (std::uint32_t elapsed = 0; elapsed < 40000; elapsed += frame_milliseconds) {
         scripted_milliseconds += frame_milliseconds;
         cpu_stages();

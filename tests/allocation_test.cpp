@@ -13,6 +13,7 @@
 #include "app/random.h"
 #include "path/path_segments.h"
 #include "support/scripted_clock.h"
+#include "support/simulation_start.h"
 #include "trail/trail_ring.h"
 
 extern "C" {
@@ -94,13 +95,7 @@ TEST(Allocation, TheCounterSeesAnAllocation) {
 }
 
 TEST(Allocation, TenThousandFramesAllocateNothing) {
-    pi = std::atan2(0.0, -1.0);
-    epsilon = 1e-6;
-    scripted_milliseconds = 1000000;
-    update_now();
-    seed_random(static_cast<std::uint32_t>(static_cast<std::int64_t>(now)));
-    init_trail();
-    init_path();
+    start_simulation(1000000);
 
     allocations = 0;
     counting = true;

@@ -10,6 +10,7 @@
 #include "app/random.h"
 #include "path/path_segments.h"
 #include "support/scripted_clock.h"
+#include "support/simulation_start.h"
 #include "trail/sample_geometry.h"
 #include "trail/trail_ring.h"
 
@@ -52,15 +53,7 @@ TEST(LongRun, SixtyDaysAcrossTheCounterWrap) {
     std::uint64_t true_milliseconds = (std::uint64_t{1} << 32) - 30 * day;
     const std::uint64_t end = true_milliseconds + 60 * day;
 
-    pi = std::atan2(0.0, -1.0);
-    epsilon = 1e-6;
-    last_counter_reading = 0;
-    counter_wraps = 0;
-    scripted_milliseconds = static_cast<std::uint32_t>(true_milliseconds);
-    update_now();
-    seed_random(static_cast<std::uint32_t>(static_cast<std::int64_t>(now)));
-    init_trail();
-    init_path();
+    start_simulation(static_cast<std::uint32_t>(true_milliseconds));
 
     std::uint64_t frames = 0;
     std::uint64_t next_pause = true_milliseconds + 3 * hour;

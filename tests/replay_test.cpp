@@ -15,6 +15,7 @@
 #include "app/random.h"
 #include "path/path_segments.h"
 #include "support/scripted_clock.h"
+#include "support/simulation_start.h"
 #include "trail/sample_geometry.h"
 #include "trail/trail_ring.h"
 
@@ -270,21 +271,9 @@ void check_geometry(Checker& check) {
 }
 
 TEST(Replay, StagesKeepTheirInvariantsOverALongRun) {
-    pi = std::atan2(0.0, -1.0);
-    epsilon = 1e-6;
-    last_counter_reading = 0;
-    counter_wraps = 0;
-    std::memset(trail, 0, sizeof trail);
-    std::memset(ribbon_vertices, 0, sizeof ribbon_vertices);
-    std::memset(ribbon_normals, 0, sizeof ribbon_normals);
-
     // An hour before the counter wraps; the run covers more than an hour and a half.
     std::uint64_t milliseconds = counter_period - 3600000;
-    scripted_milliseconds = static_cast<std::uint32_t>(milliseconds);
-    update_now();
-    seed_random(static_cast<std::uint32_t>(static_cast<std::int64_t>(now)));
-    init_trail();
-    init_path();
+    start_simulation(static_cast<std::uint32_t>(milliseconds));
 
     FrameSchedule schedule;
     int segments = 0;
