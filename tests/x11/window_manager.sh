@@ -29,8 +29,7 @@ EOF
         openbox --config-file "$home/rc.xml" --sm-disable >"$WORK/window-manager.log" 2>&1 &
     WINDOW_MANAGER_PID=$!
     _started_pids+=("$WINDOW_MANAGER_PID")
-    local tries
-    for tries in $(seq 100); do
+    for _ in $(seq 100); do
         if wmctrl -m 2>/dev/null | grep -q '^Name: Openbox'; then
             return 0
         fi
@@ -43,10 +42,13 @@ EOF
 
 # Waits up to 5 s until the window manager has taken WINDOW in and shows it normally.
 window_managed_wait() {
-    local window=$1 tries
-    for tries in $(seq 50); do
-        if [ "$(window_state "$window")" = Normal ] && [ "$(window_map_state "$window")" = IsViewable ] &&
-            wmctrl -l | awk -v id="$(printf '0x%08x' "$window")" '$1 == id {found = 1} END {exit !found}'; then
+    local window=$1
+    for _ in $(seq 50); do
+        if [ "$(window_state "$window")" = Normal ] &&
+            [ "$(window_map_state "$window")" = IsViewable ] &&
+            wmctrl -l | awk -v id="$(printf '0x%08x' "$window")" '
+                $1 == id { found = 1 }
+                END { exit !found }'; then
             return 0
         fi
         sleep 0.1
@@ -81,8 +83,8 @@ window_size() {
 
 # Waits up to 5 s until window_size of WINDOW is SIZE.
 window_size_wait() {
-    local window=$1 size=$2 tries
-    for tries in $(seq 50); do
+    local window=$1 size=$2
+    for _ in $(seq 50); do
         [ "$(window_size "$window")" = "$size" ] && return 0
         sleep 0.1
     done
@@ -96,12 +98,25 @@ active_window() {
 
 # Asks the window manager to activate WINDOW (it gives it the focus) and waits until it has.
 window_activate() {
-    local window=$1 tries
+    local window=$1
     wmctrl -i -a "$window"
-    for tries in $(seq 50); do
-        [ "$(active_window)" = "$window" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] &&
-            return 0
+    for _ in $(seq 50); do
+        [ "$(active_window)" = "$window" ] &&
+            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0
         sleep 0.1
     done
     fail "the window manager did not activate window $window within 5 s (active: $(active_window))"
+}
+
+# Iconifies WINDOW through the window manager (an ICCCM WM_CHANGE_STATE request) and waits up
+# to 5 s until it is Iconic and unmapped.
+window_iconify() {
+    local window=$1
+    timeout 10 xdotool windowminimize "$window" || fail "xdotool could not ask to iconify $window"
+    for _ in $(seq 50); do
+        [ "$(window_state "$window")" = Iconic ] &&
+            [ "$(window_map_state "$window")" = IsUnMapped ] && return 0
+        sleep 0.1
+    done
+    fail "window $window is $(window_state "$window"), $(window_map_state "$window"), 5 s on"
 }
