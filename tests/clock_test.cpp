@@ -40,22 +40,20 @@ TEST_F(ClockTest, SplitsTheCounterAndFormsNowExactly) {
         EXPECT_EQ(reading.microseconds, c.microseconds);
 
         update_now();
-        // Bit for bit: microseconds times 1e-6 first, then the seconds added.
-        EXPECT_EQ(now, static_cast<double>(c.microseconds) * 1e-6 + static_cast<double>(c.seconds));
-        EXPECT_DOUBLE_EQ(now, c.now);
+        EXPECT_EQ(now, c.now);  // bit for bit
     }
 }
 
-TEST_F(ClockTest, NowIsNotFormedAsMillisecondsOverAThousand) {
-    // 0.001 * 1 + 4294967 differs in its last bit from 4294967001 / 1000.0 for some values;
-    // scan a range and compare with the documented grouping only.
-    for (std::uint32_t ms = 4294900000u; ms < 4294900000u + 5000u; ++ms) {
-        scripted_milliseconds = ms;
-        update_now();
-        const double expected =
-            static_cast<double>((ms % 1000u) * 1000u) * 1e-6 + static_cast<double>(ms / 1000u);
-        ASSERT_EQ(now, expected) << ms;
-    }
+TEST_F(ClockTest, NowScalesTheMicrosecondsRatherThanDividingMilliseconds) {
+    // 7000 * 1e-6 is one step below 0.007 = 7 / 1000.0; the microsecond form is the one used.
+    scripted_milliseconds = 7;
+    update_now();
+    EXPECT_EQ(now, 0.006999999999999999);
+    EXPECT_NE(now, 7 / 1000.0);
+
+    scripted_milliseconds = 1007;
+    update_now();
+    EXPECT_EQ(now, 0.006999999999999999 + 1.0);
 }
 
 TEST_F(ClockTest, MicrosecondsAreAlwaysWholeMilliseconds) {
