@@ -5,6 +5,7 @@
 #include <GL/glut.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -132,36 +133,51 @@ void recording_reset() {
     recording_call_hook = nullptr;
 }
 
-void recording_describe(const RecordedCall& call, char* text, int capacity) {
-    const auto size = static_cast<std::size_t>(capacity);
-    std::size_t used = 0;
-    auto append = [&](const char* format, auto... values) {
-        if (used < size) {
-            const int written = std::snprintf(text + used, size - used, format, values...);
-            used += written > 0 ? static_cast<std::size_t>(written) : 0;
+namespace {
+
+// Appends to a text of fixed capacity, cutting what does not fit.
+struct TextBuilder {
+    char* text;
+    std::size_t capacity;
+    std::size_t used;
+
+    __attribute__((format(printf, 2, 3))) void append(const char* format, ...) {
+        if (used >= capacity) {
+            return;
         }
-    };
-    append("%s(", call.name != nullptr ? call.name : "?");
+        std::va_list values;
+        va_start(values, format);
+        const int written = std::vsnprintf(text + used, capacity - used, format, values);
+        va_end(values);
+        used += written > 0 ? static_cast<std::size_t>(written) : 0;
+    }
+};
+
+}  // namespace
+
+void recording_describe(const RecordedCall& call, char* text, int capacity) {
+    TextBuilder description{text, static_cast<std::size_t>(capacity), 0};
+    description.append("%s(", call.name != nullptr ? call.name : "?");
     const char* separator = "";
     for (int i = 0; i < call.number_count; ++i) {
-        append("%s%.17g", separator, call.numbers[i]);
+        description.append("%s%.17g", separator, call.numbers[i]);
         separator = ", ";
     }
     for (int i = 0; i < call.pointer_count; ++i) {
-        append("%s%p", separator, call.pointers[i]);
+        description.append("%s%p", separator, call.pointers[i]);
         separator = ", ";
     }
     if (call.float_count > 0) {
-        append("%s{", separator);
+        description.append("%s{", separator);
         for (int i = 0; i < call.float_count; ++i) {
-            append("%s%.9g", i == 0 ? "" : ", ", static_cast<double>(call.floats[i]));
+            description.append("%s%.9g", i == 0 ? "" : ", ", static_cast<double>(call.floats[i]));
         }
-        append("}");
+        description.append("}");
     }
     if (call.text[0] != '\0') {
-        append("%s\"%s\"", separator, call.text);
+        description.append("%s\"%s\"", separator, call.text);
     }
-    append(")");
+    description.append(")");
 }
 
 extern "C" {
