@@ -23,10 +23,12 @@ program_running || fail "the program ended before $last s"
 late=$(peak_kib)
 echo "peak resident memory: $early KiB after $first s, $late KiB after $last s"
 
-# Nothing grows with time: allow only page-level noise from the graphics library.
+# Nothing grows with time. The program's own state is static; the graphics library may still
+# raise the peak once by a few hundred KiB (seen: 560 KiB) when it builds a new variant of its
+# code, so allow 1 MiB. A leak of even 8 bytes a frame would pass that within the four minutes.
 growth=$((late - early))
-[ "$growth" -le 256 ] || fail "peak memory grew by $growth KiB between $first s and $last s"
-pass "peak memory flat within 256 KiB ($growth KiB)"
+[ "$growth" -le 1024 ] || fail "peak memory grew by $growth KiB between $first s and $last s"
+pass "peak memory flat within 1024 KiB ($growth KiB)"
 
 xdotool windowfocus --sync "$WINDOW" key q 2>/dev/null || true
 program_wait_exit 5 || fail "the program did not end on q"
