@@ -23,9 +23,9 @@ program_running || fail "the program ended before $last s"
 late=$(peak_kib)
 echo "peak resident memory: $early KiB after $first s, $late KiB after $last s"
 
-# Nothing grows with time. The program's own state is static; the graphics library may still
-# raise the peak once by a few hundred KiB (seen: 560 KiB) when it builds a new variant of its
-# code, so allow 1 MiB. A leak of 8 bytes a frame, at the usual 700 frames a second, would
+# Nothing grows with time. The program's own state is static, but the peak of the whole process,
+# graphics library included, has been seen to rise once by 560 KiB while other tests ran beside
+# it, so allow 1 MiB. A leak of 8 bytes a frame, at the usual 700 frames a second, would
 # exceed that within the four minutes.
 growth=$((late - early))
 [ "$growth" -le 1024 ] || fail "peak memory grew by $growth KiB between $first s and $last s"
