@@ -11,7 +11,7 @@ start_vorlin() {
     program_start "$vorlin"
     window_wait
     local geometry
-    geometry=$(xdotool getwindowgeometry "$WINDOW" | awk '/Geometry:/ {print $2}')
+    geometry=$(window_size "$WINDOW")
     [ "$geometry" = "300x300" ] || fail "window is $geometry, expected the toolkit's default 300x300"
 }
 

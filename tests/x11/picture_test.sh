@@ -62,17 +62,6 @@ expect_pink_on_black() {
         fail "$file: only $ordered of $lit lit pixels have red >= blue >= green"
 }
 
-# Waits up to 5 s until the window has this size.
-window_size_wait() {
-    local expected="$1x$2" tries
-    for tries in $(seq 50); do
-        [ "$(xdotool getwindowgeometry "$WINDOW" | awk '/Geometry:/ {print $2}')" = "$expected" ] &&
-            return 0
-        sleep 0.1
-    done
-    fail "the window did not become $expected"
-}
-
 # Pixels that differ between two screenshots.
 differing_pixels() {
     compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}'
@@ -97,7 +86,7 @@ pass "the picture moves"
 # as the camera sees it) stays in a band about the centre; a viewport or projection left at the
 # old 300 x 300 would put it in the bottom-left corner or stretch it.
 xdotool windowsize "$WINDOW" 1200 200
-window_size_wait 1200 200
+window_size_wait "$WINDOW" 1200x200
 sleep 1
 screenshot "$WINDOW" "$WORK/wide.png"
 expect_pink_on_black "$WORK/wide.png" 1200 200 100
@@ -106,7 +95,7 @@ expect_pink_on_black "$WORK/wide.png" 1200 200 100
 pass "resized to 1200x200: the picture fills it, centred, pixels square"
 
 xdotool windowsize "$WINDOW" 200 900
-window_size_wait 200 900
+window_size_wait "$WINDOW" 200x900
 sleep 1
 screenshot "$WINDOW" "$WORK/tall.png"
 expect_pink_on_black "$WORK/tall.png" 200 900 100
@@ -117,7 +106,7 @@ pass "resized to 200x900: the picture fills it, centred, pixels square"
 # Shrunk to nothing: X has no window of zero size (xdotool leaves a 0 x 0 request unapplied), so
 # the least it allows, 1 x 1, and then unmapped altogether.
 xdotool windowsize "$WINDOW" 1 1
-window_size_wait 1 1
+window_size_wait "$WINDOW" 1x1
 sleep 1
 program_running || fail "the program ended in a 1x1 window"
 xdotool windowunmap --sync "$WINDOW"
@@ -125,7 +114,7 @@ sleep 1
 program_running || fail "the program ended while its window was unmapped"
 xdotool windowmap --sync "$WINDOW"
 xdotool windowsize "$WINDOW" 300 300
-window_size_wait 300 300
+window_size_wait "$WINDOW" 300x300
 sleep 1
 screenshot "$WINDOW" "$WORK/restored.png"
 expect_pink_on_black "$WORK/restored.png" 300 300 300

@@ -76,21 +76,6 @@ window_geometry() {
         END {print x, y, w, h}'
 }
 
-# "WIDTHxHEIGHT" of the client window.
-window_size() {
-    window_geometry "$1" | awk '{print $3 "x" $4}'
-}
-
-# Waits up to 5 s until window_size of WINDOW is SIZE.
-window_size_wait() {
-    local window=$1 size=$2
-    for _ in $(seq 50); do
-        [ "$(window_size "$window")" = "$size" ] && return 0
-        sleep 0.1
-    done
-    fail "window $window is $(window_size "$window") after 5 s, expected $size"
-}
-
 # The window that the window manager calls active, in decimal as xdotool prints window ids.
 active_window() {
     xdotool getactivewindow 2>/dev/null

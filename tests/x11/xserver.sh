@@ -89,6 +89,21 @@ window_wait() {
     [ -n "$WINDOW" ] || fail "no visible window titled Vorlin within 10 s"
 }
 
+# "WIDTHxHEIGHT" of a window's inside, as the X server has it.
+window_size() {
+    xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Geometry:/ {print $2}'
+}
+
+# Waits up to 5 s until window_size of WINDOW is SIZE.
+window_size_wait() {
+    local window=$1 size=$2
+    for _ in $(seq 50); do
+        [ "$(window_size "$window")" = "$size" ] && return 0
+        sleep 0.1
+    done
+    fail "window $window is $(window_size "$window") after 5 s, expected $size"
+}
+
 # Waits up to SECONDS for the program to end; sets PROGRAM_STATUS. Returns 1 if it still runs.
 program_wait_exit() {
     local limit=$1 waited=0
