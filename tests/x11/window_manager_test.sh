@@ -220,7 +220,7 @@ resize() {
 }
 
 start_vorlin
-sleep 4
+sleep 15  # a ribbon long enough that the next second of motion changes little of it
 resize 40 40 400 400
 shot "$WORK/square.png"
 expect_ribbon "$WORK/square.png" "square 400x400"
@@ -265,7 +265,7 @@ pass "no GL error over all sizes, ends on q"
 # Where the window manager puts the frame against the requested position is its own affair, so
 # the moves are checked against the first one.
 start_vorlin
-sleep 3
+sleep 10  # a short young ribbon can lie almost wholly outside a 300x300 view
 size=$(window_size "$WINDOW")
 offset=""
 for position in "100 100" "400 300" "800 200" "200 600"; do
