@@ -102,8 +102,8 @@ void render_ribbon() {
     const int width = glutGet(GLUT_WINDOW_WIDTH);
     const int height = glutGet(GLUT_WINDOW_HEIGHT);
 
-    // A minimised window has no area: its aspect would be infinite or not a number, which the
-    // graphics library rejects in glFrustum. Such a frame is only cleared and presented.
+    // A minimised window has no area: its aspect would be infinite or not a number, and so
+    // would the projection built from it. Such a frame is only cleared and presented.
     if (width > 0 && height > 0) {
         // The smaller dimension spans +-1 at the near plane, so pixels stay square; a square
         // window takes the second branch and keeps both at 1.
