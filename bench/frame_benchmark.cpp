@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "app/callbacks.h"
-#include "app/clock.h"
+#include "app/simulation.h"
 #include "app/startup.h"
+#include "core/clock.h"
 #include "path/path_segments.h"
 #include "support/scripted_clock.h"
 #include "trail/sample_geometry.h"
@@ -28,13 +29,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t frame_milliseconds = 16;
 constexpr int frames_per_block = 100;
 constexpr int blocks = 15;
-
-void simulation_stages() {
-    update_now();
-    advance_path();
-    update_trail();
-    compute_sample();
-}
 
 void clear_and_swap_frame() {
     glDrawBuffer(GL_BACK);
@@ -80,7 +74,7 @@ extern "C" void glutMainLoop() {
     glutIdleFunc(nullptr);  // frames come only from the loops below
     for (int i = 0; i < 2000; ++i) {
         scripted_milliseconds += frame_milliseconds;
-        simulation_stages();
+        advance_simulation();
     }
     for (int i = 0; i < 200; ++i) {
         full_frame();
@@ -93,7 +87,7 @@ extern "C" void glutMainLoop() {
         stages.push_back(time_block(
             [] {
                 scripted_milliseconds += frame_milliseconds;
-                simulation_stages();
+                advance_simulation();
             },
             20000));
     }

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/clock.h"
-#include "app/constants.h"
+#include "core/clock.h"
+#include "core/constants.h"
 #include "render/ribbon_renderer.h"
 #include "trail/trail_ring.h"
 

@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/clock.h"
-#include "app/constants.h"
-#include "app/random.h"
+#include "app/simulation.h"
+#include "core/clock.h"
+#include "core/constants.h"
+#include "core/random.h"
 #include "path/path_segments.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
@@ -62,20 +63,13 @@ int live_slots() {
     return ((trail_head - trail_tail) & trail_index_mask) + 1;
 }
 
-void cpu_stages() {
-    update_now();
-    advance_path();
-    update_trail();
-    compute_sample();
-}
-
 // Start-up as the program does it, then 40 s of frames of the given length: past the 30 s
 // lifetime, so slots expire at the tail as fast as they open at the head.
 void reach_steady_state(std::uint32_t frame_milliseconds) {
-    start_simulation(1000000);
+    start_simulation_at(1000000);
     for (std::uint32_t elapsed = 0; elapsed < 40000; elapsed += frame_milliseconds) {
         scripted_milliseconds += frame_milliseconds;
-        cpu_stages();
+        advance_simulation();
     }
 }
 
@@ -96,7 +90,7 @@ void BM_CpuStagesOfAFrame(benchmark::State& state) {
     const std::uint64_t allocations_before = allocations;
     for (auto _ : state) {
         scripted_milliseconds += frame_milliseconds;
-        cpu_stages();
+        advance_simulation();
     }
     report(state, allocations_before);
 }

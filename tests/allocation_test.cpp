@@ -8,9 +8,9 @@
 #include <new>
 
 #include "app/callbacks.h"
-#include "app/clock.h"
-#include "app/constants.h"
-#include "app/random.h"
+#include "core/clock.h"
+#include "core/constants.h"
+#include "core/random.h"
 #include "path/path_segments.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
@@ -95,7 +95,7 @@ TEST(Allocation, TheCounterSeesAnAllocation) {
 }
 
 TEST(Allocation, TenThousandFramesAllocateNothing) {
-    start_simulation(1000000);
+    start_simulation_at(1000000);
 
     allocations = 0;
     counting = true;

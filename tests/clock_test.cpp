@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "support/scripted_clock.h"
 
 namespace {
 
 class ClockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         last_counter_reading = 0;
         counter_wraps = 0;

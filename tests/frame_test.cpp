@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/callbacks.h"
-#include "app/clock.h"
-#include "app/constants.h"
-#include "app/random.h"
 #include "app/startup.h"
+#include "core/clock.h"
+#include "core/constants.h"
+#include "core/random.h"
 #include "path/path_segments.h"
 #include "support/call_table.h"
 #include "support/recording_gl.h"

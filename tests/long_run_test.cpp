@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/clock.h"
-#include "app/constants.h"
-#include "app/random.h"
+#include "app/simulation.h"
+#include "core/clock.h"
+#include "core/constants.h"
+#include "core/random.h"
 #include "path/path_segments.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
@@ -53,7 +54,7 @@ TEST(LongRun, SixtyDaysAcrossTheCounterWrap) {
     std::uint64_t true_milliseconds = (std::uint64_t{1} << 32) - 30 * day;
     const std::uint64_t end = true_milliseconds + 60 * day;
 
-    start_simulation(static_cast<std::uint32_t>(true_milliseconds));
+    start_simulation_at(static_cast<std::uint32_t>(true_milliseconds));
 
     std::uint64_t frames = 0;
     std::uint64_t next_pause = true_milliseconds + 3 * hour;
@@ -75,10 +76,7 @@ TEST(LongRun, SixtyDaysAcrossTheCounterWrap) {
         scripted_milliseconds = static_cast<std::uint32_t>(true_milliseconds);
 
         const std::int32_t head_before = trail_head;
-        update_now();
-        advance_path();
-        update_trail();
-        compute_sample();
+        advance_simulation();
         ++frames;
 
         ASSERT_GT(now, previous_now) << "frame " << frames;

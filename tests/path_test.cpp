@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/clock.h"
-#include "app/constants.h"
-#include "app/random.h"
+#include "core/clock.h"
+#include "core/constants.h"
+#include "core/random.h"
 #include "path/bezier.h"
 #include "path/path_segments.h"
 

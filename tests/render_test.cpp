@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/constants.h"
+#include "core/clock.h"
+#include "core/constants.h"
 #include "render/ribbon_renderer.h"
 #include "support/call_table.h"
 #include "support/recording_gl.h"

@@ -10,9 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/clock.h"
-#include "app/constants.h"
-#include "app/random.h"
+#include "app/simulation.h"
+#include "core/clock.h"
+#include "core/constants.h"
+#include "core/random.h"
 #include "path/path_segments.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
@@ -273,7 +274,7 @@ void check_geometry(Checker& check) {
 TEST(Replay, StagesKeepTheirInvariantsOverALongRun) {
     // An hour before the counter wraps; the run covers more than an hour and a half.
     std::uint64_t milliseconds = counter_period - 3600000;
-    start_simulation(static_cast<std::uint32_t>(milliseconds));
+    start_simulation_at(static_cast<std::uint32_t>(milliseconds));
 
     FrameSchedule schedule;
     int segments = 0;
@@ -287,10 +288,7 @@ TEST(Replay, StagesKeepTheirInvariantsOverALongRun) {
         milliseconds += step;
         scripted_milliseconds = static_cast<std::uint32_t>(milliseconds);
 
-        update_now();
-        advance_path();
-        update_trail();
-        compute_sample();
+        advance_simulation();
 
         Checker check(frame);
         check.require(now == clock_value(milliseconds), "now carries on across the wrap");

@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "app/constants.h"
+#include "core/constants.h"
 #include "path/bezier.h"
 #include "path/path_segments.h"
 #include "trail/sample_geometry.h"

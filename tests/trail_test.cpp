@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "trail/trail_ring.h"
 
 namespace {

@@ -4,17 +4,11 @@
 
 #include <cstdlib>
 
-#include "app/clock.h"
-#include "path/path_segments.h"
+#include "app/simulation.h"
 #include "render/ribbon_renderer.h"
-#include "trail/sample_geometry.h"
-#include "trail/trail_ring.h"
 
 void draw_frame() {
-    update_now();  // every later stage sees this one value of `now`
-    advance_path();
-    update_trail();
-    compute_sample();
+    advance_simulation();
     render_ribbon();
 }
 

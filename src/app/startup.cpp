@@ -3,14 +3,10 @@
 #include <GL/glut.h>
 
 #include <cmath>
-#include <cstdint>
 
 #include "app/callbacks.h"
-#include "app/clock.h"
-#include "app/constants.h"
-#include "app/random.h"
-#include "path/path_segments.h"
-#include "trail/trail_ring.h"
+#include "app/simulation.h"
+#include "core/constants.h"
 
 int run_vorlin(int argc, char** argv) {
     // The command line goes whole to the toolkit; the program has no options of its own.
@@ -37,11 +33,7 @@ int run_vorlin(int argc, char** argv) {
     glShadeModel(GL_SMOOTH);
     glEnable(GL_BLEND);
 
-    update_now();
-    // Truncated toward zero: the whole seconds of the clock reading.
-    seed_random(static_cast<std::uint32_t>(static_cast<std::int64_t>(now)));
-    init_trail();
-    init_path();
+    start_simulation();
 
     glutMainLoop();
     return 0;

@@ -1,8 +1,8 @@
 #include "path/path_segments.h"
 
-#include "app/clock.h"
-#include "app/constants.h"
-#include "app/random.h"
+#include "core/clock.h"
+#include "core/constants.h"
+#include "core/random.h"
 
 PathChannel x_channel;
 PathChannel y_channel;

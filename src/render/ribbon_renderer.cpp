@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "app/clock.h"
-#include "app/constants.h"
+#include "core/clock.h"
+#include "core/constants.h"
 #include "trail/trail_ring.h"
 
 const float light_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/constants.h"
+#include "core/constants.h"
 #include "path/bezier.h"
 #include "path/path_segments.h"
 #include "trail/trail_ring.h"

@@ -1,6 +1,6 @@
 #include "trail/trail_ring.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 
 TrailSample trail[trail_size];
 std::int32_t trail_tail;

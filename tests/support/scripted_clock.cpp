@@ -1,6 +1,6 @@
 #include "support/scripted_clock.h"
 
-#include "app/platform_clock.h"
+#include "core/platform_clock.h"
 
 std::uint32_t scripted_milliseconds;
 

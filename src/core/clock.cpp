@@ -1,6 +1,6 @@
-#include "app/clock.h"
+#include "core/clock.h"
 
-#include "app/platform_clock.h"
+#include "core/platform_clock.h"
 
 double now;
 std::uint32_t last_counter_reading;

@@ -1,8 +1,8 @@
-#include "app/platform_clock.h"
+#include "core/platform_clock.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 std::uint32_t platform_milliseconds() {
     return static_cast<std::uint32_t>(timeGetTime());

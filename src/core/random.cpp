@@ -1,4 +1,4 @@
-#include "app/random.h"
+#include "core/random.h"
 
 std::uint32_t random_state = 1;
 
