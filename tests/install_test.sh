@@ -2,10 +2,10 @@
 # `cmake --install` of the build: exactly the program, its manual page and its desktop entry, at
 # the places a desktop and man look for them, under any prefix; the entry validates and the page
 # renders without a warning.
-# Usage: install_test.sh SOURCE_DIR BUILD_DIR
-# shellcheck source=x11/xserver.sh
-source "$(dirname "$0")/x11/xserver.sh"
-build_dir=$2
+# Usage: install_test.sh BUILD_DIR
+# shellcheck source=lib/harness.sh
+source "$(dirname "$0")/lib/harness.sh"
+build_dir=$1
 
 require_tools cmake desktop-file-validate man groff lexgrog
 

@@ -164,10 +164,7 @@ geometry=$(xdotool getwindowgeometry "$WINDOW" | awk '/Geometry:/ {print $2}')
 [ "$geometry" = 400x200 ] || fail "with -geometry 400x200 the window is $geometry"
 sleep 0.5
 program_running || fail "the installed program ended before a key was pressed"
-xdotool windowfocus --sync "$WINDOW" key x 2>/dev/null || true
-program_wait_exit 3 || fail "key x did not end the installed program within 3 s"
-[ "$PROGRAM_STATUS" -eq 0 ] || fail "key x ended the installed program with status $PROGRAM_STATUS"
-expect_silent_program
+quit_with_key "$WINDOW" x
 pass "the installed program opens a 400x200 window with -geometry and ends with status 0 on a key"
 
 dpkg --remove vorlin >"$WORK/dpkg.log" 2>&1 || fail "dpkg --remove failed: $(tail -n 10 "$WORK/dpkg.log")"

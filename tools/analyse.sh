@@ -4,23 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-require() {
-    if ! command -v "$1" >/dev/null 2>&1; then
-        if [ "${CI:-}" = "true" ]; then
-            echo "FAIL: $1 is missing" >&2
-            exit 1
-        fi
-        echo "SKIP: $1 is missing (run tools/install-test-dependencies.sh)"
-        exit 77
-    fi
-}
+# shellcheck source=../tests/lib/harness.sh
+source tests/lib/harness.sh
 
 sources=$(git ls-files 'src/*.cpp' 2>/dev/null || find src -name '*.cpp')
 [ -n "$sources" ] || sources=$(find src -name '*.cpp')
 
 case ${1:-} in
 clang-tidy)
-    require clang-tidy
+    require_tools clang-tidy
     build=${2:?build folder with compile_commands.json}
     status=0
     for source in $sources; do
@@ -29,7 +21,7 @@ clang-tidy)
     exit $status
     ;;
 cppcheck)
-    require cppcheck
+    require_tools cppcheck
     # shellcheck disable=SC2086
     cppcheck --quiet --std=c++17 --language=c++ --enable=warning,style,performance,portability \
         --inline-suppr --suppressions-list=.cppcheck-suppressions --error-exitcode=1 \

@@ -5,14 +5,14 @@ set -euo pipefail
 
 packages=(
     # building
-    cmake ninja-build g++ clang freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
+    cmake ninja-build g++ freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
     libgtest-dev libbenchmark-dev
     # the program in a real X server: server, input, screenshots, window manager
     xvfb xdotool x11-apps x11-utils imagemagick openbox wmctrl
     # installation and the Debian package
     desktop-file-utils man-db groff-base dpkg-dev file binutils
     # analysis
-    clang-tidy cppcheck valgrind
+    clang-tidy cppcheck
 )
 
 missing=()

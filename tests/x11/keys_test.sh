@@ -15,27 +15,19 @@ start_vorlin() {
     [ "$geometry" = "300x300" ] || fail "window is $geometry, expected the toolkit's default 300x300"
 }
 
-# Real key events through XTest, to the focused window.
-press() {
-    xdotool windowfocus --sync "$WINDOW" key "$1" 2>/dev/null || true
-}
-
 # Every key that delivers a character ends the program at once, with status 0 and no output.
 for key in a Z 5 space Escape Return; do
     start_vorlin
     sleep 0.5
     program_running || fail "the program ended before key $key was pressed"
-    press "$key"
-    program_wait_exit 3 || fail "key $key did not end the program within 3 s"
-    [ "$PROGRAM_STATUS" -eq 0 ] || fail "key $key ended the program with status $PROGRAM_STATUS"
-    expect_silent_program
+    quit_with_key "$WINDOW" "$key"
     pass "key $key ends the program with status 0"
 done
 
 # Keys without a character and the mouse do nothing; a letter afterwards still ends it.
 start_vorlin
 for key in Left Up F1 F12 Shift_L; do
-    press "$key"
+    press_key "$WINDOW" "$key"
     sleep 0.3
     program_running || fail "key $key ended the program"
     pass "key $key leaves the program running"
@@ -44,8 +36,5 @@ xdotool mousemove --window "$WINDOW" 150 150 click 1 click 3
 sleep 0.5
 program_running || fail "a mouse click ended the program"
 pass "mouse clicks leave the program running"
-press q
-program_wait_exit 3 || fail "the program did not end on q after the other input"
-[ "$PROGRAM_STATUS" -eq 0 ] || fail "q ended the program with status $PROGRAM_STATUS"
-expect_silent_program
+quit_with_key "$WINDOW" q
 pass "still answers the keyboard after non-character input"

@@ -31,6 +31,4 @@ growth=$((late - early))
 [ "$growth" -le 1024 ] || fail "peak memory grew by $growth KiB between $first s and $last s"
 pass "peak memory flat within 1024 KiB ($growth KiB)"
 
-xdotool windowfocus --sync "$WINDOW" key q 2>/dev/null || true
-program_wait_exit 5 || fail "the program did not end on q"
-[ "$PROGRAM_STATUS" -eq 0 ] || fail "status $PROGRAM_STATUS on q"
+quit_with_key "$WINDOW" q 5

@@ -14,10 +14,10 @@ window_wait
 xdotool windowmove --sync "$WINDOW" 0 0
 
 # Prints, for a screenshot: width height black_pixels lit_pixels mean_red mean_green mean_blue
-# pink_ordered near_white lit_min_x lit_max_x lit_min_y lit_max_y. A pixel is lit when a channel
-# reaches 24 of 255; pink_ordered counts lit pixels with red >= blue >= green.
+# pink_ordered near_white lit_min_x lit_max_x lit_min_y lit_max_y, with lit pixels as the
+# harness defines them; pink_ordered counts lit pixels with red >= blue >= green.
 picture_stats() {
-    convert "$1" -depth 8 txt:- | awk '
+    convert "$1" -depth 8 txt:- | awk -v level="$LIT_LEVEL" '
         NR == 1 { split($0, header, /[:,]/); width = header[2] + 0; height = header[3] + 0; next }
         match($0, /\([^)]*\)/) {
             split(substr($0, RSTART + 1, RLENGTH - 2), channel, ",")
@@ -25,7 +25,7 @@ picture_stats() {
             r = channel[1] + 0; g = channel[2] + 0; b = channel[3] + 0; x = place[1] + 0; y = place[2] + 0
             if (r + g + b == 0) black++
             top = r; if (g > top) top = g; if (b > top) top = b
-            if (top < 24) next
+            if (top < level) next
             lit++; red += r; green += g; blue += b
             if (r >= b && b >= g) ordered++
             if (r >= 230 && g >= 200 && b >= 200) white++
@@ -125,8 +125,5 @@ echo "pixels changed in 2 s after the restore: $changed"
 [ "$changed" -ge 100 ] || fail "only $changed pixels changed after the restore: not drawing"
 pass "shrunk to 1x1, unmapped and restored: still running and drawing"
 
-xdotool windowfocus --sync "$WINDOW" key q 2>/dev/null || true
-program_wait_exit 5 || fail "the program did not end on q"
-[ "$PROGRAM_STATUS" -eq 0 ] || fail "status $PROGRAM_STATUS on q"
-expect_silent_program
+quit_with_key "$WINDOW" q 5
 pass "ends with status 0 and has written nothing"

@@ -28,7 +28,7 @@ EOF
     XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
         openbox --config-file "$home/rc.xml" --sm-disable >"$WORK/window-manager.log" 2>&1 &
     WINDOW_MANAGER_PID=$!
-    _started_pids+=("$WINDOW_MANAGER_PID")
+    track_pid "$WINDOW_MANAGER_PID"
     for _ in $(seq 100); do
         if wmctrl -m 2>/dev/null | grep -q '^Name: Openbox'; then
             return 0

@@ -22,21 +22,14 @@ start_vorlin() {
 # Ends the running program with a key typed into it while the window manager gives it the focus.
 end_with_key() {
     window_activate "$WINDOW"
-    xdotool key q
-    program_wait_exit 3 || fail "q did not end the program within 3 s ($1)"
-    [ "$PROGRAM_STATUS" -eq 0 ] || fail "q ended the program with status $PROGRAM_STATUS ($1)"
-    expect_silent_program
+    echo "ending the program with q $1"
+    quit_with_key focused q
 }
 
 # --- Pictures, measured with ImageMagick and awk.
 
 image_size() {
     identify -format '%wx%h' "$1"
-}
-
-# Fraction of the pixels whose brightest channel is above 10 %: the lit part of the picture.
-lit_fraction() {
-    convert "$1" -separate -evaluate-sequence max -threshold 10% -format '%[fx:mean]' info:
 }
 
 # Fraction of the pixels that differ between two pictures of one size by more than LEVEL (10 %
@@ -138,7 +131,7 @@ done
 for key in a Return; do
     start_vorlin
     xev -name 'Focus thief' >"$WORK/xev.log" 2>&1 &
-    _started_pids+=("$!")
+    track_pid "$!"
     other=$(timeout 10 xdotool search --sync --onlyvisible --name '^Focus thief$' 2>/dev/null |
         head -n 1)
     [ -n "$other" ] || fail "the second client's window did not appear"
@@ -149,10 +142,7 @@ for key in a Return; do
     program_running || fail "key $key typed into another client's window ended the program"
     grep -q '^KeyPress event' "$WORK/xev.log" || fail "the other client never received key $key"
     window_activate "$WINDOW"
-    xdotool key "$key"
-    program_wait_exit 3 || fail "key $key did not end the program within 3 s after activation"
-    [ "$PROGRAM_STATUS" -eq 0 ] || fail "key $key ended the program with status $PROGRAM_STATUS"
-    expect_silent_program
+    quit_with_key focused "$key"
     pass "key $key ends the program with status 0 once the window manager gives it the focus"
     wmctrl -i -c "$other"
 done

@@ -1,55 +1,16 @@
-# Helpers for tests that run the built program in a real X server. Source this file.
+# The X part of the shell test harness: its own X server, the program in it, its window, keys
+# and screenshots. Source this file; it brings the general part, tests/lib/harness.sh, with it.
 #
 # Every test starts its own Xvfb on a display that Xvfb picks itself, so tests run side by side,
 # and ends only the processes it started. Every wait has a time limit, so no test can hang.
 
-set -u
+# shellcheck source=../lib/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/harness.sh"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vorlin-x11.XXXXXX")
 XSERVER_PID=""
 PROGRAM_PID=""
 PROGRAM_STATUS=""
 WINDOW=""
-_started_pids=()
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -s "$WORK/stderr" ]; then
-        echo "--- program stderr:" >&2
-        head -n 20 "$WORK/stderr" >&2
-    fi
-    exit 1
-}
-
-pass() {
-    echo "ok: $*"
-}
-
-_cleanup() {
-    local pid
-    for pid in "${_started_pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    for pid in "${_started_pids[@]}"; do
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$WORK"
-}
-trap _cleanup EXIT
-
-# A missing tool skips the test (exit 77) on a developer's machine, and fails it in CI.
-require_tools() {
-    local tool missing=()
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    if [ "${CI:-}" = "true" ]; then
-        fail "missing tools: ${missing[*]} (run tools/install-test-dependencies.sh)"
-    fi
-    echo "SKIP: missing tools: ${missing[*]} (run tools/install-test-dependencies.sh)"
-    exit 77
-}
 
 # Starts Xvfb at 24-bit depth; Xvfb writes the display number it chose to a pipe we read.
 xserver_start() {
@@ -59,7 +20,7 @@ xserver_start() {
     Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
         3>"$WORK/displayfd" >"$WORK/xvfb.log" 2>&1 &
     XSERVER_PID=$!
-    _started_pids+=("$XSERVER_PID")
+    track_pid "$XSERVER_PID"
     local number=""
     read -r -t 20 number <"$WORK/displayfd" || true
     [ -n "$number" ] || fail "Xvfb did not report a display within 20 s: $(head -n 5 "$WORK/xvfb.log")"
@@ -76,7 +37,7 @@ xserver_start() {
 program_start() {
     "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
     PROGRAM_PID=$!
-    _started_pids+=("$PROGRAM_PID")
+    track_pid "$PROGRAM_PID"
 }
 
 program_running() {
@@ -130,4 +91,37 @@ screenshot() {
     require_tools xwd convert
     timeout 20 xwd -silent -id "$window" >"$WORK/shot.xwd" || fail "xwd could not read window $window"
     timeout 20 convert "xwd:$WORK/shot.xwd" "$file" || fail "convert could not write $file"
+}
+
+# Real key events through XTest, to the window given the focus first. When the key ends the
+# program, xdotool's key release finds the window gone and it complains: the program's own exit
+# status is the judge.
+press_key() {
+    local window=$1 key=$2
+    xdotool windowfocus --sync "$window" key "$key" 2>/dev/null || true
+}
+
+# Presses KEY in WINDOW (the focused window when WINDOW is "focused", for a window manager's
+# tests) and fails unless the program then ends within SECONDS (3 unless given), with status 0
+# and no output at all.
+quit_with_key() {
+    local window=$1 key=$2 seconds=${3:-3}
+    if [ "$window" = focused ]; then
+        xdotool key "$key"
+    else
+        press_key "$window" "$key"
+    fi
+    program_wait_exit "$seconds" || fail "key $key did not end the program within $seconds s"
+    [ "$PROGRAM_STATUS" -eq 0 ] || fail "key $key ended the program with status $PROGRAM_STATUS"
+    expect_silent_program
+}
+
+# A pixel is lit when its brightest channel is above 10 % (26 of 255 or more): the ribbon's
+# faded tail and black are below it.
+LIT_PERCENT=10
+LIT_LEVEL=26
+
+# Fraction of the pixels of a picture that are lit.
+lit_fraction() {
+    convert "$1" -separate -evaluate-sequence max -threshold "$LIT_PERCENT%" -format '%[fx:mean]' info:
 }

@@ -1,0 +1,58 @@
+# The general part of the shell test harness: a temporary folder, pass and fail, the rule for a
+# missing tool, and the end of every process a test started. Source this file; tests that run
+# the program in an X server source tests/x11/xserver.sh, which builds on it.
+
+set -u
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vorlin-test.XXXXXX")
+_started_pids=()
+
+fail() {
+    echo "FAIL: $*" >&2
+    # A program the test started may have said why.
+    if [ -s "$WORK/stderr" ]; then
+        echo "--- program stderr:" >&2
+        head -n 20 "$WORK/stderr" >&2
+    fi
+    exit 1
+}
+
+pass() {
+    echo "ok: $*"
+}
+
+# Something the test needs is missing: a developer's machine skips the test (exit 77, which
+# CTest reports as skipped), CI fails it, since CI installs everything.
+skip_or_fail() {
+    if [ "${CI:-}" = "true" ]; then
+        fail "$*"
+    fi
+    echo "SKIP: $*"
+    exit 77
+}
+
+require_tools() {
+    local tool missing=()
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    [ ${#missing[@]} -eq 0 ] ||
+        skip_or_fail "missing tools: ${missing[*]} (run tools/install-test-dependencies.sh)"
+}
+
+# Remembers a background process so that it ends with the test.
+track_pid() {
+    _started_pids+=("$1")
+}
+
+_cleanup() {
+    local pid
+    for pid in "${_started_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${_started_pids[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$WORK"
+}
+trap _cleanup EXIT
