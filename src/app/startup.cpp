@@ -15,6 +15,8 @@ int run_vorlin(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     // The toolkit's default size and position.
     const int window = glutCreateWindow("Vorlin");
+    // The new window is current already; made current by name all the same, so the start-up
+    // does not lean on that.
     glutSetWindow(window);
 
     pi = std::atan2(0.0, -1.0);

@@ -17,7 +17,8 @@ extern double now;
 extern std::uint32_t last_counter_reading;
 extern std::uint32_t counter_wraps;
 
-// Fills the reading; `reserved` is not read. Always returns 0.
+// Fills the reading; `reserved` is not read. Always returns 0. Both stay, unused, so the reading
+// keeps the shape of the system clock calls it stands in for.
 int read_clock(ClockReading* reading, void* reserved);
 
 // Reads the clock into `now`.

@@ -12,6 +12,7 @@ int rand15() {
 }
 
 double random_centered(double x) {
+    // rand15 already gives 15 bits; the mask is kept so each draw reads the same everywhere.
     const int r = rand15() & 0x7FFF;
     const int centred = r - 16384;
     return (static_cast<double>(centred) * x) * (1.0 / 16384);

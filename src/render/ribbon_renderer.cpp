@@ -43,6 +43,8 @@ void set_light_and_material() {
     // Position and direction are taken under the modelview matrix, still the identity from
     // the previous frame (or the initial one): world coordinates.
     glLightfv(GL_LIGHT0, GL_POSITION, light_position);
+    // Kept though the cutoff stays at 180 degrees, where a spot direction has no effect: the
+    // light is set up in full every frame.
     glLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, spot_direction);
     // Both sides of the twisting ribbon are seen; the back face is lit with the reversed normal.
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
