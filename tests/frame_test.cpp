@@ -19,6 +19,7 @@
 #include "path/path_segments.h"
 #include "support/call_table.h"
 #include "support/recording_gl.h"
+#include "support/reference_random.h"
 #include "support/scripted_clock.h"
 #include "trail/trail_ring.h"
 
@@ -26,19 +27,6 @@ namespace {
 
 // 1234.567 s after the counter's origin: the seed is 1234.
 constexpr std::uint32_t start_milliseconds = 1234567;
-
-// The random source's state after `draws` steps from `seed`, worked out here by hand.
-std::uint32_t state_after(std::uint32_t seed, int draws) {
-    std::uint32_t state = seed;
-    for (int i = 0; i < draws; ++i) {
-        state = state * 214013u + 2531011u;
-    }
-    return state;
-}
-
-int draw_from(std::uint32_t state_before) {
-    return static_cast<int>(((state_before * 214013u + 2531011u) >> 16) & 0x7FFFu);
-}
 
 RecordedCallback as_callback(void (*function)()) {
     return function;
@@ -138,13 +126,12 @@ TEST_F(Program, StartUpSeedsFromTheWholeSecondsAndGivesTheFirstFourDrawsToThePat
     EXPECT_EQ(now, start_now);
 
     // Seed 1234, then exactly four draws: x, y, z and twist P2, in that order.
-    EXPECT_EQ(random_state, state_after(1234, 4));
-    const double centred[4] = {
-        static_cast<double>(draw_from(state_after(1234, 0)) - 16384),
-        static_cast<double>(draw_from(state_after(1234, 1)) - 16384),
-        static_cast<double>(draw_from(state_after(1234, 2)) - 16384),
-        static_cast<double>(draw_from(state_after(1234, 3)) - 16384),
-    };
+    EXPECT_EQ(random_state, ReferenceRandom(1234).skip(4).state());
+    ReferenceRandom draws(1234);
+    double centred[4];
+    for (double& value : centred) {
+        value = static_cast<double>(draws.draw() - 16384);
+    }
     EXPECT_EQ(x_channel.p2, centred[0] * (1.0 / 128));
     EXPECT_EQ(y_channel.p2, centred[1] * (1.0 / 128));
     EXPECT_EQ(z_channel.p2, centred[2] * (1.0 / 128));
@@ -174,7 +161,7 @@ TEST_F(Program, StartUpStateIsSetBeforeTheMainLoopBegins) {
     };
     start();
     EXPECT_EQ(now_at_main_loop, 567000 * 1e-6 + 1234.0);
-    EXPECT_EQ(random_state_at_main_loop, state_after(1234, 4));
+    EXPECT_EQ(random_state_at_main_loop, ReferenceRandom(1234).skip(4).state());
     EXPECT_EQ(segment_end_at_main_loop, now_at_main_loop - 1.0);
 }
 
@@ -198,7 +185,7 @@ TEST_F(Program, FirstFrameRunsTheStagesInOrderAndDrawsTheTailSlot) {
     EXPECT_EQ(now, 583000 * 1e-6 + 1234.0);
     // Stage 2: a segment began one second before start-up, with nine more draws.
     EXPECT_EQ(segment_start, start_now - 1.0);
-    EXPECT_EQ(random_state, state_after(1234, 13));
+    EXPECT_EQ(random_state, ReferenceRandom(1234).skip(13).state());
     // Stage 3: slot 1 opened as head.
     EXPECT_EQ(trail_tail, 0);
     EXPECT_EQ(trail_head, 1);

@@ -10,71 +10,9 @@
 #include "core/random.h"
 #include "path/bezier.h"
 #include "path/path_segments.h"
+#include "support/reference_random.h"
 
 namespace {
-
-// --- The generator's recurrence run backwards, to pick seeds that give chosen draws.
-
-constexpr std::uint32_t multiplier = 214013u;
-constexpr std::uint32_t increment = 2531011u;
-
-constexpr std::uint32_t inverse_of_multiplier() {
-    // Newton's iteration for the inverse modulo 2^32; five rounds double 1 bit to 32.
-    std::uint32_t inverse = multiplier;
-    for (int round = 0; round < 5; ++round) {
-        inverse *= 2u - multiplier * inverse;
-    }
-    return inverse;
-}
-static_assert(multiplier * inverse_of_multiplier() == 1u);
-
-std::uint32_t step_forward(std::uint32_t state) {
-    return state * multiplier + increment;
-}
-
-std::uint32_t step_back(std::uint32_t state, int steps) {
-    for (int i = 0; i < steps; ++i) {
-        state = (state - increment) * inverse_of_multiplier();
-    }
-    return state;
-}
-
-int output_of(std::uint32_t state) {
-    return static_cast<int>((state >> 16) & 0x7FFFu);
-}
-
-// A seed after which `draws_before` draws come first and the next one gives `value`.
-std::uint32_t seed_for_draw(int draws_before, int value) {
-    return step_back(static_cast<std::uint32_t>(value) << 16, draws_before + 1);
-}
-
-// The same for two consecutive chosen draws: the first one's state has 17 free bits.
-std::uint32_t seed_for_two_draws(int draws_before, int first, int second) {
-    for (std::uint32_t free_bits = 0; free_bits < (1u << 17); ++free_bits) {
-        const std::uint32_t state = (static_cast<std::uint32_t>(first) << 16) |
-                                    ((free_bits >> 16) << 31) | (free_bits & 0xFFFFu);
-        if (output_of(step_forward(state)) == second) {
-            return step_back(state, draws_before + 1);
-        }
-    }
-    ADD_FAILURE() << "no state gives the draws " << first << ", " << second;
-    return 0;
-}
-
-TEST(ChosenDraws, SeedsGiveTheDrawsAskedFor) {
-    seed_random(seed_for_draw(4, 12345));
-    for (int i = 0; i < 4; ++i) {
-        rand15();
-    }
-    EXPECT_EQ(rand15(), 12345);
-
-    seed_random(seed_for_two_draws(7, 16384, 9));
-    for (int i = 0; i < 7; ++i) {
-        rand15();
-    }
-    EXPECT_EQ(rand15(), 16384);
-    EXPECT_EQ(rand15(), 9);
-}
 
 // --- Bezier evaluation
 
@@ -368,14 +306,10 @@ TEST_F(PathSegments, VeryLateFrameBeginsOneSegmentOnly) {
     segment_start = 8.0;
     segment_end = 10.0;
     now = 30.0;
-    std::uint32_t expected_state = 777;
-    for (int draw = 0; draw < 9; ++draw) {
-        expected_state = step_forward(expected_state);
-    }
 
     advance_path();
 
-    EXPECT_EQ(random_state, expected_state) << "exactly nine draws";
+    EXPECT_EQ(random_state, ReferenceRandom(777).skip(9).state()) << "exactly nine draws";
     EXPECT_EQ(segment_start, 10.0);
     EXPECT_GT(segment_end, now);
     EXPECT_GE(segment_t, 0.0);

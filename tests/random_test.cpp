@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/random.h"
+#include "support/reference_random.h"
 
 namespace {
 
@@ -50,16 +51,6 @@ TEST(RandomSource, ValuesStayWithinFifteenBits) {
     EXPECT_EQ(largest, 32767);
 }
 
-// The seed whose first draw gives a chosen 15-bit value: searched once, used by the table below.
-std::uint32_t seed_giving(int wanted) {
-    for (std::uint32_t seed = 0;; ++seed) {
-        const std::uint32_t state = seed * 214013u + 2531011u;
-        if (static_cast<int>((state >> 16) & 0x7FFFu) == wanted) {
-            return seed;
-        }
-    }
-}
-
 TEST(RandomCentered, EndsAndMiddleOfTheRange) {
     struct Case {
         int drawn;
@@ -77,7 +68,7 @@ TEST(RandomCentered, EndsAndMiddleOfTheRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawn);
-        seed_random(seed_giving(c.drawn));
+        seed_random(seed_for_draw(0, c.drawn));
         EXPECT_EQ(random_centered(c.x), c.expected);
     }
 }
@@ -89,6 +80,35 @@ TEST(RandomCentered, NeverReachesPlusX) {
         ASSERT_GE(value, -3.5);
         ASSERT_LT(value, 3.5);
     }
+}
+
+// The other tests predict draws with the reference sequence: it must follow the generator.
+TEST(ReferenceRandom, FollowsTheGenerator) {
+    for (std::uint32_t seed : {0u, 1u, 1234u, 4294967u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(seed);
+        seed_random(seed);
+        ReferenceRandom reference(seed);
+        for (int draw = 0; draw < 1000; ++draw) {
+            ASSERT_EQ(rand15(), reference.draw()) << "draw " << draw;
+            ASSERT_EQ(random_state, reference.state()) << "draw " << draw;
+        }
+    }
+    EXPECT_EQ(ReferenceRandom(1).skip(2).draw(), 6334);
+}
+
+TEST(ReferenceRandom, ChosenSeedsGiveTheDrawsAskedFor) {
+    seed_random(seed_for_draw(4, 12345));
+    for (int i = 0; i < 4; ++i) {
+        rand15();
+    }
+    EXPECT_EQ(rand15(), 12345);
+
+    seed_random(seed_for_two_draws(7, 16384, 9));
+    for (int i = 0; i < 7; ++i) {
+        rand15();
+    }
+    EXPECT_EQ(rand15(), 16384);
+    EXPECT_EQ(rand15(), 9);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/constants.h"
 #include "core/random.h"
 #include "path/path_segments.h"
+#include "support/reference_random.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
 #include "trail/sample_geometry.h"
@@ -91,13 +92,6 @@ Snapshot take_snapshot() {
     return s;
 }
 
-std::uint32_t nine_draws_after(std::uint32_t state) {
-    for (int draw = 0; draw < 9; ++draw) {
-        state = state * 214013u + 2531011u;
-    }
-    return state;
-}
-
 bool same_channel(const PathChannel& a, const PathChannel& b) {
     return a.p0 == b.p0 && a.p1 == b.p1 && a.p2 == b.p2 && a.p3 == b.p3;
 }
@@ -146,7 +140,7 @@ void check_path(Checker& check, const Snapshot& before) {
         return;
     }
 
-    check.require(random_state == nine_draws_after(before.random_state),
+    check.require(random_state == ReferenceRandom(before.random_state).skip(9).state(),
                   "a new segment takes exactly nine draws");
     check.require(before.segment_end <= now, "a segment begins only once its end is reached");
     check.require(segment_start == before.segment_end, "a segment begins at the old end time");
