@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "core/clock.h"
 #include "path/path_segments.h"
+#include "support/live_slots.h"
 #include "support/scripted_clock.h"
 #include "trail/sample_geometry.h"
 #include "trail/trail_ring.h"
@@ -58,10 +59,6 @@ double time_block(Frame frame, int count) {
     glFinish();
     const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
     return elapsed.count() / count;
-}
-
-int live_slots() {
-    return ((trail_head - trail_tail) & trail_index_mask) + 1;
 }
 
 }  // namespace

@@ -12,16 +12,13 @@
 #include "core/random.h"
 #include "path/path_segments.h"
 #include "support/allocation_counter.h"
+#include "support/live_slots.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
 #include "trail/sample_geometry.h"
 #include "trail/trail_ring.h"
 
 namespace {
-
-int live_slots() {
-    return ((trail_head - trail_tail) & trail_index_mask) + 1;
-}
 
 // Start-up as the program does it, then 40 s of frames of the given length: past the 30 s
 // lifetime, so slots expire at the tail as fast as they open at the head.

@@ -12,6 +12,7 @@
 #include "core/random.h"
 #include "path/path_segments.h"
 #include "support/allocation_counter.h"
+#include "support/live_slots.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
 #include "trail/trail_ring.h"
@@ -41,7 +42,7 @@ TEST(Allocation, TenThousandFramesAllocateNothing) {
     }
     EXPECT_EQ(stop_counting_allocations(), 0);
     // The frames really ran: the ring filled and emptied and refilled.
-    EXPECT_GT((trail_head - trail_tail) & trail_index_mask, 300);
+    EXPECT_GT(live_slots(), 301);
 }
 
 }  // namespace

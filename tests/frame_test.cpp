@@ -18,6 +18,7 @@
 #include "core/random.h"
 #include "path/path_segments.h"
 #include "support/call_table.h"
+#include "support/live_slots.h"
 #include "support/recording_gl.h"
 #include "support/reference_random.h"
 #include "support/scripted_clock.h"
@@ -269,13 +270,13 @@ TEST_F(Program, ManyFramesStayWholeAndFinite) {
         ASSERT_TRUE(recorded_calls_match(recorded_call_count - 2,
                                          {{"glutSwapBuffers", {}}, {"glFlush", {}}}))
             << "frame " << frame;
-        const int drawn_slots = (trail_head - trail_tail + trail_size) % trail_size;
-        ASSERT_EQ(static_cast<int>(recorded_indices_of("glArrayElement").size()), 2 * drawn_slots)
+        // Two vertices for every live slot but the head.
+        ASSERT_EQ(static_cast<int>(recorded_indices_of("glArrayElement").size()),
+                  2 * (live_slots() - 1))
             << "frame " << frame;
     }
-    const int live_slots = (trail_head - trail_tail + trail_size) % trail_size + 1;
-    EXPECT_GT(live_slots, 400);
-    EXPECT_LE(live_slots, 501);
+    EXPECT_GT(live_slots(), 400);
+    EXPECT_LE(live_slots(), 501);
 }
 
 TEST_F(Program, IdleAndReshapeOnlyAskForTheNextFrame) {

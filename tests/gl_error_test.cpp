@@ -22,6 +22,7 @@
 
 #include "app/callbacks.h"
 #include "app/startup.h"
+#include "support/live_slots.h"
 #include "support/scripted_clock.h"
 #include "trail/trail_ring.h"
 
@@ -199,7 +200,7 @@ extern "C" void glutMainLoop() {
     glutPositionWindow(0, 0);
 
     ok = phase("300x300, the ring filling", 2400) && ok;  // 38 s of scripted time
-    const int live = ((trail_head - trail_tail) & trail_index_mask) + 1;
+    const int live = live_slots();
     const int lit = lit_pixels_of_next_frame();
     std::printf("%-34s %d live slots, %d lit pixels\n", "after the ring filled", live, lit);
     ok = ok && live > 400 && lit > 100;

@@ -10,6 +10,7 @@
 #include "core/constants.h"
 #include "core/random.h"
 #include "path/path_segments.h"
+#include "support/live_slots.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
 #include "trail/sample_geometry.h"
@@ -83,7 +84,7 @@ TEST(LongRun, SixtyDaysAcrossTheCounterWrap) {
         previous_now = now;
         ASSERT_LE(segment_start, now) << "frame " << frames;
         ASSERT_LT(now, segment_end) << "frame " << frames;
-        ASSERT_LE(((trail_head - trail_tail) & trail_index_mask) + 1, 501) << "frame " << frames;
+        ASSERT_LE(live_slots(), 501) << "frame " << frames;
         ASSERT_TRUE(head_is_finite()) << "frame " << frames;
         if (trail_head != head_before) {
             ++openings_this_hour;

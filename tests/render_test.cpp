@@ -13,6 +13,7 @@
 #include "core/constants.h"
 #include "render/ribbon_renderer.h"
 #include "support/call_table.h"
+#include "support/live_slots.h"
 #include "support/recording_gl.h"
 #include "trail/trail_ring.h"
 
@@ -67,10 +68,10 @@ std::vector<ExpectedCall> expected_strip(const std::vector<int>& slots) {
     return strip;
 }
 
-// The slots from tail to head, head excluded, counted without the ring's mask arithmetic.
+// The slots from tail to head, head excluded, without the ring's mask arithmetic.
 std::vector<int> slots_between(int tail, int head) {
     std::vector<int> slots;
-    const int count = (head - tail + trail_size) % trail_size;
+    const int count = live_slots_between(tail, head) - 1;
     for (int k = 0; k < count; ++k) {
         slots.push_back((tail + k) % trail_size);
     }

@@ -15,6 +15,7 @@
 #include "core/constants.h"
 #include "core/random.h"
 #include "path/path_segments.h"
+#include "support/live_slots.h"
 #include "support/reference_random.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
@@ -172,10 +173,6 @@ void check_path(Checker& check, const Snapshot& before) {
     check.require(
         twist_reach >= -0.4 * pi - 1e-12 && twist_reach <= 0.4 * pi * 16383 / 16384 + 1e-12,
         "the twist P2 lies within 0.4 pi of P3");
-}
-
-int live_slots() {
-    return ((trail_head - trail_tail) & trail_index_mask) + 1;
 }
 
 void check_trail(Checker& check, const Snapshot& before) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/clock.h"
+#include "support/live_slots.h"
 #include "trail/trail_ring.h"
 
 namespace {
@@ -36,10 +37,6 @@ class TrailRing : public ::testing::Test {
     void frame_at(double time) {
         now = time;
         update_trail();
-    }
-
-    static int live_slots() {
-        return ((trail_head - trail_tail) & trail_index_mask) + 1;
     }
 };
 
