@@ -13,19 +13,14 @@
 #include "support/live_slots.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
+#include "support/xorshift_source.h"
 #include "trail/sample_geometry.h"
 #include "trail/trail_ring.h"
 
 namespace {
 
 // Frame timing has its own generator, so it never touches the program's random sequence.
-std::uint64_t timing_state = 0x9E3779B97F4A7C15ull;
-std::uint32_t next_timing_value() {
-    timing_state ^= timing_state << 13;
-    timing_state ^= timing_state >> 7;
-    timing_state ^= timing_state << 17;
-    return static_cast<std::uint32_t>(timing_state >> 32);
-}
+XorshiftSource frame_timing(0x9E3779B97F4A7C15ull);
 
 bool head_is_finite() {
     const TrailSample& s = trail[trail_head];
@@ -68,11 +63,11 @@ TEST(LongRun, SixtyDaysAcrossTheCounterWrap) {
 
     while (true_milliseconds < end) {
         if (true_milliseconds >= next_pause) {
-            true_milliseconds += 60000 + next_timing_value() % 540000;  // 1 to 10 minutes
+            true_milliseconds += 60000 + frame_timing.next() % 540000;  // 1 to 10 minutes
             next_pause += 3 * hour;
             paused_this_hour = true;
         } else {
-            true_milliseconds += 23 + next_timing_value() % 21;  // 23 to 43 ms
+            true_milliseconds += 23 + frame_timing.next() % 21;  // 23 to 43 ms
         }
         scripted_milliseconds = static_cast<std::uint32_t>(true_milliseconds);
 

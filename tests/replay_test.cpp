@@ -19,6 +19,7 @@
 #include "support/reference_random.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
+#include "support/xorshift_source.h"
 #include "trail/sample_geometry.h"
 #include "trail/trail_ring.h"
 
@@ -31,39 +32,33 @@ constexpr std::uint64_t counter_period = std::uint64_t{1} << 32;
 class FrameSchedule {
   public:
     std::uint64_t next_milliseconds(int frame) {
-        const std::uint32_t roll = next() % 10000;
+        const std::uint32_t roll = lengths_.next() % 10000;
         // Phases of 25000, 1000, 3000 and 1000 frames, four times over.
         const int phase_frame = frame % 30000;
         if (phase_frame < 25000) {
             // A fast machine, frames of a few milliseconds: the ring fills up to its limit.
-            return next() % 4;
+            return lengths_.next() % 4;
         }
         if (phase_frame < 26000) {
             // A slow renderer, with now and then a stall.
-            return roll < 9800 ? 40 + next() % 200 : 1000 + next() % 6000;
+            return roll < 9800 ? 40 + lengths_.next() % 200 : 1000 + lengths_.next() % 6000;
         }
         if (phase_frame < 29000) {
             // Mixed, with late frames and the odd pause past the trail's lifetime.
             if (roll < 15) {
-                return roll < 4 ? 30000 : 30000 + next() % 90000;
+                return roll < 4 ? 30000 : 30000 + lengths_.next() % 90000;
             }
             if (roll < 300) {
-                return 500 + next() % 20000;
+                return 500 + lengths_.next() % 20000;
             }
-            return next() % 80;
+            return lengths_.next() % 80;
         }
         // Around the sampling interval.
-        return 55 + next() % 11;
+        return 55 + lengths_.next() % 11;
     }
 
   private:
-    std::uint32_t next() {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return static_cast<std::uint32_t>(state >> 32);
-    }
-    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    XorshiftSource lengths_{0x2545F4914F6CDD1Dull};
 };
 
 struct Snapshot {
