@@ -1,25 +1,23 @@
 // Frame cost in a real window: the program's real start-up and frames, timed against a frame
 // that only clears and swaps, in the same run and the same window.
 //
-// The program starts as usual; this binary's own glutMainLoop takes over where the toolkit's
-// would begin. The clock is scripted, so the ring reaches its steady state (about 500 live
-// slots) in a fraction of a second instead of 30.
+// The program starts as usual, and the timing takes over where the toolkit's main loop would
+// begin. The clock is scripted, so the ring reaches its steady state (about 500 live slots) in a
+// fraction of a second instead of 30.
 #include <GL/freeglut.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "app/callbacks.h"
 #include "app/simulation.h"
-#include "app/startup.h"
 #include "core/clock.h"
 #include "path/path_segments.h"
 #include "support/live_slots.h"
 #include "support/scripted_clock.h"
+#include "support/window_main_loop.h"
 #include "trail/sample_geometry.h"
 #include "trail/trail_ring.h"
 
@@ -27,7 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t frame_milliseconds = 16;
 constexpr int frames_per_block = 100;
 constexpr int blocks = 15;
 
@@ -36,11 +33,6 @@ void clear_and_swap_frame() {
     glClear(GL_COLOR_BUFFER_BIT);
     glutSwapBuffers();
     glFlush();
-}
-
-void full_frame() {
-    scripted_milliseconds += frame_milliseconds;
-    draw_frame();
 }
 
 double median(std::vector<double> values) {
@@ -61,29 +53,25 @@ double time_block(Frame frame, int count) {
     return elapsed.count() / count;
 }
 
-}  // namespace
-
-// Takes the place of the toolkit's main loop: the window exists and the start-up state is set.
-extern "C" void glutMainLoop() {
-    for (int i = 0; i < 50; ++i) {  // let the window be mapped and exposed
-        glutMainLoopEvent();
-    }
-    glutIdleFunc(nullptr);  // frames come only from the loops below
+// Runs where the toolkit's main loop would: the window exists and the start-up state is set.
+int time_frames() {
+    run_toolkit_events(50);  // let the window be mapped and exposed
+    glutIdleFunc(nullptr);   // frames come only from the loops below
     for (int i = 0; i < 2000; ++i) {
-        scripted_milliseconds += frame_milliseconds;
+        scripted_milliseconds += scripted_frame_milliseconds;
         advance_simulation();
     }
     for (int i = 0; i < 200; ++i) {
-        full_frame();
+        draw_scripted_frame();
     }
 
     std::vector<double> full, clear_swap, stages;
     for (int block = 0; block < blocks; ++block) {
-        full.push_back(time_block(full_frame, frames_per_block));
+        full.push_back(time_block(draw_scripted_frame, frames_per_block));
         clear_swap.push_back(time_block(clear_and_swap_frame, frames_per_block));
         stages.push_back(time_block(
             [] {
-                scripted_milliseconds += frame_milliseconds;
+                scripted_milliseconds += scripted_frame_milliseconds;
                 advance_simulation();
             },
             20000));
@@ -99,10 +87,11 @@ extern "C" void glutMainLoop() {
     std::printf("ratio full / clear:  %.2f\n", full_ms / clear_swap_ms);
     std::printf("simulation stages:   %.6f ms (%.4f%% of a full frame)\n", stages_ms,
                 100.0 * stages_ms / full_ms);
-    std::exit(0);
+    return 0;
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-    scripted_milliseconds = 1000000;
-    return run_vorlin(argc, argv);
+    return run_vorlin_then(1000000, time_frames, argc, argv);
 }

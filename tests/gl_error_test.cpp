@@ -3,8 +3,8 @@
 // the projection matrix is still finite (Mesa takes an infinite frustum without an error). The
 // shipped program queries nothing; this binary does it from outside the frames.
 //
-// The program starts as usual; this binary's glutMainLoop takes over where the toolkit's would
-// begin and plays the frames: a steady window, resized ones, a 1 x 1 window, a hidden one, and
+// The program starts as usual, and the phases take over where the toolkit's main loop would
+// begin and play the frames: a steady window, resized ones, a 1 x 1 window, a hidden one, and
 // windows of zero width or height, which X cannot make and which glutGet below reports instead.
 // The clock is scripted, so the ring fills in a fraction of a second instead of 30.
 //
@@ -21,14 +21,11 @@
 #include <vector>
 
 #include "app/callbacks.h"
-#include "app/startup.h"
 #include "support/live_slots.h"
-#include "support/scripted_clock.h"
+#include "support/window_main_loop.h"
 #include "trail/trail_ring.h"
 
 namespace {
-
-constexpr std::uint32_t frame_milliseconds = 16;
 
 // When not negative, what glutGet answers for the window's width and height.
 int reported_width = -1;
@@ -70,8 +67,7 @@ void check_projection() {
 
 // The program's display callback, with the checks after it.
 void checked_frame() {
-    scripted_milliseconds += frame_milliseconds;
-    draw_frame();
+    draw_scripted_frame();
     ++frames_in_phase;
     errors_total += take_errors("a frame");
     check_projection();
@@ -179,8 +175,10 @@ extern "C" void glutSwapBuffers() {
     real_glut_swap_buffers();
 }
 
-// Takes the place of the toolkit's main loop: the window exists and start-up is done.
-extern "C" void glutMainLoop() {
+namespace {
+
+// Runs where the toolkit's main loop would: the window exists and start-up is done.
+int play_the_phases() {
     bool ok = true;
     const int start_up_errors = take_errors("start-up");
     std::printf("%-34s %d GL errors\n", "start-up", start_up_errors);
@@ -217,9 +215,7 @@ extern "C" void glutMainLoop() {
 
     // Hidden: the toolkit calls no display callback, so the frames are called directly.
     glutHideWindow();
-    for (int events = 0; events < 200; ++events) {
-        glutMainLoopEvent();
-    }
+    run_toolkit_events(200);
     const int errors_before_hidden = errors_total;
     for (int frame = 0; frame < 100; ++frame) {
         checked_frame();
@@ -248,10 +244,11 @@ extern "C" void glutMainLoop() {
     std::printf("%-34s %d\n", "frames with a non-finite projection", non_finite_projections);
     ok = ok && errors_total == 0 && non_finite_projections == 0;
     std::printf("%s: %d GL errors in all\n", ok ? "PASS" : "FAIL", errors_total);
-    std::exit(ok ? 0 : 1);
+    return ok ? 0 : 1;
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-    scripted_milliseconds = 5000000;
-    return run_vorlin(argc, argv);
+    return run_vorlin_then(5000000, play_the_phases, argc, argv);
 }
