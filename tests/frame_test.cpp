@@ -231,12 +231,7 @@ TEST_F(Program, ZeroSizedWindowOnlyClearsAndPresentsWhileTheTrailGoesOn) {
     recording_window_width = 0;
     recording_window_height = 0;
     frame_after(100);
-    EXPECT_TRUE(recorded_log_is({{"glDrawBuffer", {GL_BACK}},
-                                 {"glClear", {GL_COLOR_BUFFER_BIT}},
-                                 {"glutGet", {GLUT_WINDOW_WIDTH}},
-                                 {"glutGet", {GLUT_WINDOW_HEIGHT}},
-                                 {"glutSwapBuffers", {}},
-                                 {"glFlush", {}}}));
+    EXPECT_TRUE(recorded_log_is(zero_sized_frame_calls()));
     // The simulation stages still ran: a new head, filled in this frame.
     EXPECT_EQ(trail_head, 2);
     EXPECT_EQ(trail[2].time, now);
@@ -248,10 +243,7 @@ TEST_F(Program, ZeroSizedWindowOnlyClearsAndPresentsWhileTheTrailGoesOn) {
     recording_window_height = 200;
     frame_after(100);
     EXPECT_EQ(trail_head, 3);
-    EXPECT_TRUE(recorded_calls_match(4, {{"glViewport", {0, 0, 400, 200}},
-                                         {"glMatrixMode", {GL_PROJECTION}},
-                                         {"glLoadIdentity", {}},
-                                         {"glFrustum", {-2, 2, -1, 1, 10, 12800}}}));
+    EXPECT_TRUE(recorded_calls_match(4, viewport_and_frustum_calls(400, 200, 2, 1)));
     const std::vector<int> elements = recorded_indices_of("glArrayElement");
     ASSERT_EQ(elements.size(), 6u);
     EXPECT_EQ(recorded_calls[elements[4]].numbers[0], 4);

@@ -330,15 +330,10 @@ class Aspect : public RenderRibbon, public ::testing::WithParamInterface<AspectC
 TEST_P(Aspect, SmallerDimensionSpansPlusMinusOne) {
     const AspectCase& window = GetParam();
     render(window.width, window.height);
-    EXPECT_TRUE(recorded_calls_match(
-        recorded_indices_of("glViewport").at(0),
-        {{"glViewport",
-          {0, 0, static_cast<double>(window.width), static_cast<double>(window.height)}},
-         {"glMatrixMode", {GL_PROJECTION}},
-         {"glLoadIdentity", {}},
-         {"glFrustum",
-          {-window.half_width, window.half_width, -window.half_height, window.half_height, 10,
-           12800}}}));
+    EXPECT_TRUE(
+        recorded_calls_match(recorded_indices_of("glViewport").at(0),
+                             viewport_and_frustum_calls(window.width, window.height,
+                                                        window.half_width, window.half_height)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -416,12 +411,7 @@ TEST_P(ZeroSizedWindow, OnlyClearsAndPresents) {
     trail_head = 40;
     now = 12.5;
     render(GetParam().width, GetParam().height);
-    EXPECT_TRUE(recorded_log_is({{"glDrawBuffer", {GL_BACK}},
-                                 {"glClear", {GL_COLOR_BUFFER_BIT}},
-                                 {"glutGet", {GLUT_WINDOW_WIDTH}},
-                                 {"glutGet", {GLUT_WINDOW_HEIGHT}},
-                                 {"glutSwapBuffers", {}},
-                                 {"glFlush", {}}}));
+    EXPECT_TRUE(recorded_log_is(zero_sized_frame_calls()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ZeroSizedWindow,
@@ -436,11 +426,8 @@ TEST_F(RenderRibbon, FrameAfterAZeroSizedOneIsWhole) {
     render(0, 0);
     render(800, 600);
     EXPECT_EQ(recorded_call_count, whole_frame);
-    EXPECT_TRUE(recorded_calls_match(
-        4, {{"glViewport", {0, 0, 800, 600}},
-            {"glMatrixMode", {GL_PROJECTION}},
-            {"glLoadIdentity", {}},
-            {"glFrustum", {-1.3333333333333333, 1.3333333333333333, -1, 1, 10, 12800}}}));
+    EXPECT_TRUE(
+        recorded_calls_match(4, viewport_and_frustum_calls(800, 600, 1.3333333333333333, 1)));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "support/call_table.h"
 
+#include <GL/gl.h>
+#include <GL/glut.h>
+
 #include <cstring>
 #include <string>
 
@@ -111,4 +114,18 @@ std::vector<int> recorded_indices_of(const char* name) {
         }
     }
     return indices;
+}
+
+std::vector<ExpectedCall> zero_sized_frame_calls() {
+    return {{"glDrawBuffer", {GL_BACK}},      {"glClear", {GL_COLOR_BUFFER_BIT}},
+            {"glutGet", {GLUT_WINDOW_WIDTH}}, {"glutGet", {GLUT_WINDOW_HEIGHT}},
+            {"glutSwapBuffers", {}},          {"glFlush", {}}};
+}
+
+std::vector<ExpectedCall> viewport_and_frustum_calls(int width, int height, double half_width,
+                                                     double half_height) {
+    return {{"glViewport", {0, 0, static_cast<double>(width), static_cast<double>(height)}},
+            {"glMatrixMode", {GL_PROJECTION}},
+            {"glLoadIdentity", {}},
+            {"glFrustum", {-half_width, half_width, -half_height, half_height, 10, 12800}}};
 }

@@ -23,3 +23,11 @@ struct ExpectedCall {
 
 // Indices of the recorded calls with this name, in order.
 std::vector<int> recorded_indices_of(const char* name);
+
+// A whole frame in a window of zero width or height: cleared and presented, nothing drawn.
+std::vector<ExpectedCall> zero_sized_frame_calls();
+
+// A frame's viewport over the whole window and its projection, for a window of this size and a
+// frustum of these half extents at the near plane.
+std::vector<ExpectedCall> viewport_and_frustum_calls(int width, int height, double half_width,
+                                                     double half_height);
