@@ -19,7 +19,7 @@
 
 namespace {
 
-TEST(Allocation, TheCounterSeesAnAllocation) {
+TEST(Allocation, TheCounterSeesMallocAndNew) {
     start_counting_allocations();
     void* volatile pointer = std::malloc(16);
     int* volatile number = new int(3);

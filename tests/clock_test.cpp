@@ -56,7 +56,7 @@ TEST_F(ClockTest, NowScalesTheMicrosecondsRatherThanDividingMilliseconds) {
     EXPECT_EQ(now, 0.006999999999999999 + 1.0);
 }
 
-TEST_F(ClockTest, MicrosecondsAreAlwaysWholeMilliseconds) {
+TEST_F(ClockTest, MicrosecondsAreWholeMillisecondsUnderOneSecond) {
     for (std::uint32_t ms = 0; ms < 3000; ms += 7) {
         scripted_milliseconds = ms;
         ClockReading reading{};

@@ -36,7 +36,7 @@ TEST(RandomSource, SameSeedSameSequence) {
     }
 }
 
-TEST(RandomSource, ValuesStayWithinFifteenBits) {
+TEST(RandomSource, ValuesReachBothEndsOfFifteenBitsAndNoFurther) {
     seed_random(12345);
     int smallest = 32767;
     int largest = 0;
@@ -73,7 +73,7 @@ TEST(RandomCentered, EndsAndMiddleOfTheRange) {
     }
 }
 
-TEST(RandomCentered, NeverReachesPlusX) {
+TEST(RandomCentered, StaysWithinMinusXUpToButNotIncludingX) {
     seed_random(7);
     for (int i = 0; i < 100000; ++i) {
         const double value = random_centered(3.5);

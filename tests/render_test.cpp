@@ -115,7 +115,7 @@ class RenderRibbon : public ::testing::Test {
     }
 };
 
-TEST_F(RenderRibbon, FrameIssuesTheThirtyStepsInOrder) {
+TEST_F(RenderRibbon, FrameDrawingThreeSlotsMakesEveryCallInOrder) {
     trail_tail = 5;
     trail_head = 8;
     render(800, 600);

@@ -201,7 +201,7 @@ TEST_F(SampleGeometry, HandComputedSamples) {
     }
 }
 
-TEST_F(SampleGeometry, SideWithinAThousandthOfARadianOfTheZAxis) {
+TEST_F(SampleGeometry, PresetSideOnlyForTangentsWithinAThousandthOfARadianOfZ) {
     // The unit tangent's squared xy part against 1e-6: about 0.0003 rad keeps the preset,
     // about 0.00103 rad gives the perpendicular in the xy plane.
     set_path_start({0, 0, 0}, {0.0003, 0, 1}, 0.0);
