@@ -16,6 +16,7 @@
 #include "core/random.h"
 #include "path/path_segments.h"
 #include "support/live_slots.h"
+#include "support/reference_clock.h"
 #include "support/reference_random.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"
@@ -90,11 +91,6 @@ Snapshot take_snapshot() {
 
 bool same_channel(const PathChannel& a, const PathChannel& b) {
     return a.p0 == b.p0 && a.p1 == b.p1 && a.p2 == b.p2 && a.p3 == b.p3;
-}
-
-double clock_value(std::uint64_t milliseconds) {
-    return static_cast<double>((milliseconds % 1000) * 1000) * 1e-6 +
-           static_cast<double>(milliseconds / 1000);
 }
 
 // Collects the first broken rule of a frame.
@@ -277,7 +273,7 @@ TEST(Replay, StagesKeepTheirInvariantsOverALongRun) {
         advance_simulation();
 
         Checker check(frame);
-        check.require(now == clock_value(milliseconds), "now carries on across the wrap");
+        check.require(now == reference_now(milliseconds), "now carries on across the wrap");
         check.require(now >= previous_now, "now never steps back");
         check_path(check, before);
         check_trail(check, before);

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "support/live_slots.h"
+#include "support/reference_clock.h"
 #include "trail/trail_ring.h"
 
 namespace {
@@ -205,17 +206,12 @@ TEST_F(TrailRing, SteadyFramesStayWithinTheRing) {
         SCOPED_TRACE(frame_milliseconds);
         SetUp();
         std::uint32_t milliseconds = 123456789;
-        const auto clock_value = [&milliseconds] {
-            // As the clock forms it: microseconds scaled, then whole seconds added.
-            return static_cast<double>((milliseconds % 1000u) * 1000u) * 1e-6 +
-                   static_cast<double>(milliseconds / 1000u);
-        };
-        now = clock_value();
+        now = reference_now(milliseconds);
         init_trail();
         int most_live = 0;
         for (std::uint32_t elapsed = 0; elapsed < 70000; elapsed += frame_milliseconds) {
             milliseconds += frame_milliseconds;
-            frame_at(clock_value());
+            frame_at(reference_now(milliseconds));
             most_live = std::max(most_live, live_slots());
         }
         EXPECT_LE(most_live, 501);
