@@ -11,6 +11,8 @@ packages=(
     xvfb xdotool x11-apps x11-utils imagemagick openbox wmctrl
     # installation and the Debian package
     desktop-file-utils man-db groff-base dpkg-dev file binutils
+    # the browser build and its tests in a real browser
+    emscripten chromium
     # analysis
     clang-tidy cppcheck
 )

@@ -10,11 +10,12 @@ const {chromium} = require('playwright-core');
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 // Serves the files of `folder` on 127.0.0.1 at a port the system picks; resolves to the server.
-function serve(folder) {
+function serve(relativeFolder) {
+  const folder = path.resolve(relativeFolder);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(path.resolve(folder)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404);
       response.end();
       return;
@@ -55,8 +56,8 @@ async function launch({webgl = true} = {}) {
 }
 
 // Opens the page at the given size in device pixels and collects its errors and console errors.
-async function open(browser, url, width, height) {
-  const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor: 1});
+async function open(browser, url, width, height, deviceScaleFactor = 1) {
+  const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor});
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push('page error: ' + error.message));

@@ -1,0 +1,41 @@
+// Compares the native picture with the browser's at the same scripted time: how far the lit
+// masks coincide (pixels lit in both over pixels lit in either) and the mean lit colours.
+//
+// Usage: node compare_pictures.js NATIVE_PNG BROWSER_PNG LEAST_OVERLAP LARGEST_COLOUR_DIFFERENCE
+// The colour difference is per channel, as a fraction of the native mean.
+'use strict';
+const {readPng, isLit, statistics} = require('./png');
+
+function compare(native, browser) {
+  if (native.width !== browser.width || native.height !== browser.height) {
+    throw new Error(`sizes differ: ${native.width}x${native.height} and ${browser.width}x${browser.height}`);
+  }
+  let both = 0, either = 0;
+  for (let i = 0; i < native.width * native.height; ++i) {
+    const a = isLit(native, i), b = isLit(browser, i);
+    if (a && b) ++both;
+    if (a || b) ++either;
+  }
+  const nativeStats = statistics(native), browserStats = statistics(browser);
+  const colourDifference = nativeStats.mean.map(
+    (value, channel) => Math.abs(browserStats.mean[channel] - value) / value);
+  return {overlap: either ? both / either : 0, nativeStats, browserStats, colourDifference};
+}
+
+function main() {
+  const [nativeFile, browserFile, leastOverlap, largestDifference] = process.argv.slice(2);
+  const result = compare(readPng(nativeFile), readPng(browserFile));
+  const show = (s) => `lit ${s.lit}, mean ${s.mean.map((v) => v.toFixed(2)).join(' ')}`;
+  console.log(`native:  ${show(result.nativeStats)}`);
+  console.log(`browser: ${show(result.browserStats)}`);
+  console.log(`lit-mask overlap ${result.overlap.toFixed(4)} (least ${leastOverlap}); mean colour ` +
+              `differs by ${result.colourDifference.map((d) => (100 * d).toFixed(2) + '%').join(' ')} ` +
+              `(largest ${100 * Number(largestDifference)}%)`);
+  const ok = result.nativeStats.lit >= 1000 && result.overlap >= Number(leastOverlap) &&
+             result.colourDifference.every((d) => d <= Number(largestDifference));
+  console.log(ok ? 'the pictures agree' : 'FAIL: the pictures differ beyond the bounds');
+  process.exit(ok ? 0 : 1);
+}
+
+if (require.main === module) main();
+module.exports = {compare};
