@@ -39,7 +39,7 @@ function chromiumOnPath() {
 
 // Headless, with WebGL through SwiftShader unless `webgl` is false, and none of the browser's
 // own network traffic, which this machine's closed network would refuse.
-async function launch({webgl = true} = {}) {
+async function launch({webgl = true, extraArgs = []} = {}) {
   const executablePath = chromiumOnPath();
   if (!executablePath) throw new Error('no chromium on PATH');
   const args = [
@@ -52,6 +52,7 @@ async function launch({webgl = true} = {}) {
   } else {
     args.push('--disable-webgl', '--disable-3d-apis');
   }
+  args.push(...extraArgs);
   return chromium.launch({executablePath, headless: true, args, timeout: 60000});
 }
 

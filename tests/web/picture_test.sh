@@ -3,17 +3,23 @@
 # the same scripted time in Xvfb with Mesa's renderer and in headless Chromium, at 400 x 400.
 # The lit masks must coincide and the mean lit colours agree.
 #
-# What the figures show: the two pictures measured 0.98 or more overlap and under 1% colour
-# difference (see the README). Lighting terms left out in the browser's shader, measured once
-# with this scene: without the specular term the mean colour falls by about 20 to 30% in every
-# channel; with one-sided lighting (back faces lit with the front normal) the overlap stays but
-# the mean colour moves by about 10 to 20%; without the diffuse term it falls by over 40%.
+# Measured on the development machine: overlap 0.979, mean lit colours 0.50%, 0.29% and 0.17%
+# apart (red, green, blue). The bounds are 0.95 and 2%. What a wrong lighting term in the
+# browser's shader does to the figures, each tried once on this scene:
+#   no specular term:                       overlap 0.979, colour off by 4.1%, 15.0%, 10.6%
+#   one-sided (back faces lit as front):    overlap 0.948, colour off by 5.6%, 6.2%, 6.3%
+#   no scene ambient:                       overlap 0.773, colour off by 4.4%, 9.5%, 9.0%
+#   specular also where n.L <= 0:           overlap 0.978, colour off by 2.3%, 10.5%, 7.2%
+#   diffuse and specular also where n.L <= 0: overlap 0.813, colour off by 11.5%, 11.7%, 12.2%
+#   faces swapped (front colour on back):   overlap 0.948, colour off by 32.6%, 37.8%, 37.2%
+#   lit colours not clamped per vertex:     overlap 0.979, colour off by 0.9%, 0.2%, 0.3%
+# so every term but the clamp is caught; leaving out the clamp changes too little to tell here.
 # Usage: picture_test.sh HELD_CLOCK_PROGRAM BUILD_WEB_DIR
 source "$(dirname "$0")/../x11/xserver.sh"
 program=$1
 web=$2
 here=$(cd "$(dirname "$0")" && pwd)
-require_tools node xwd convert
+require_tools node chromium xwd convert
 [ -f "$web/tests/held_clock.html" ] || skip_or_fail "no browser build in $web (the web_build test builds it)"
 
 # 38 s of scripted time in 40 ms frames: the ring is full, its oldest end fading in.
@@ -41,6 +47,6 @@ timeout 200 node "$here/picture_web.js" "$web" "$start" "$step" "$frames" "$size
 if [ -n "${VORLIN_PICTURE_FOLDER:-}" ]; then
     cp "$WORK/native24.png" "$WORK/browser.png" "$VORLIN_PICTURE_FOLDER/"
 fi
-node "$here/compare_pictures.js" "$WORK/native24.png" "$WORK/browser.png" 0.95 0.03 ||
+node "$here/compare_pictures.js" "$WORK/native24.png" "$WORK/browser.png" 0.95 0.02 ||
     fail "the browser's picture does not match the native one"
 pass "the browser draws the native picture"
