@@ -12,6 +12,9 @@ void vorlin_page_say_no_webgl();
 // Runs `frame` once per animation frame and `key` for every key that types a character, until
 // the program ends.
 void vorlin_page_start_frames(void (*frame)(), void (*key)(unsigned char key, int x, int y));
+// Leaves the program's main without returning from it, with the page alive: from here on the
+// program runs only in the frames and keys above.
+[[noreturn]] void vorlin_page_keep_running();
 // The page's millisecond counter: the wall clock at load carried on by the monotonic clock,
 // modulo 2^32.
 double vorlin_page_milliseconds();

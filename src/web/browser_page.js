@@ -138,6 +138,12 @@ var VorlinBrowserPage = {
     requestAnimationFrame(tick);
   },
 
+  vorlin_page_keep_running__deps: ['$runtimeKeepalivePush'],
+  vorlin_page_keep_running: function() {
+    {{{ runtimeKeepalivePush() }}}
+    throw 'unwind';
+  },
+
   // A millisecond counter whose origin is the wall clock at page load, so every load seeds a
   // new path, and which then runs on the monotonic clock, so it never steps back with the wall
   // clock. Taken modulo 2^32 like any 32-bit counter.

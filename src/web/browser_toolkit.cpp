@@ -1,7 +1,6 @@
 // The GLUT calls the program makes, in a browser page: the window is the page's canvas, frames
 // come from requestAnimationFrame, and keys from the page's key events. One window, no menus.
 #include <GL/glut.h>
-#include <emscripten/emscripten.h>
 
 #include "web/browser_page.h"
 #include "web/webgl_drawing.h"
@@ -108,7 +107,7 @@ void glutMainLoop() {
     if (window_open) {
         vorlin_page_start_frames(run_toolkit_frame, deliver_key);
     }
-    emscripten_exit_with_live_runtime();
+    vorlin_page_keep_running();
 }
 
 }  // extern "C"

@@ -77,12 +77,13 @@ bool colour_material_enabled = false;
 GLenum blend_source = GL_ONE;
 GLenum blend_destination = GL_ZERO;
 
-// Client arrays of three doubles per element, packed or with the given stride in bytes.
+// Client arrays of three doubles per element, packed or with the given stride in bytes (a
+// multiple of a double's size, as the arrays are of doubles).
 bool vertex_array_enabled = false;
 bool normal_array_enabled = false;
-const unsigned char* vertex_array = nullptr;
+const double* vertex_array = nullptr;
 GLsizei vertex_stride = 0;
-const unsigned char* normal_array = nullptr;
+const double* normal_array = nullptr;
 GLsizei normal_stride = 0;
 
 Colour current_colour = {1.0, 1.0, 1.0, 1.0};
@@ -95,9 +96,9 @@ int strip_count = 0;
 bool recording_quad_strip = false;
 StripUniforms strip_uniforms;
 
-const double* element_of(const unsigned char* array, GLsizei stride, GLint index) {
-    const std::size_t step = stride == 0 ? 3 * sizeof(double) : static_cast<std::size_t>(stride);
-    return reinterpret_cast<const double*>(array + static_cast<std::size_t>(index) * step);
+const double* element_of(const double* array, GLsizei stride, GLint index) {
+    const std::size_t step = stride == 0 ? 3 : static_cast<std::size_t>(stride) / sizeof(double);
+    return array + static_cast<std::size_t>(index) * step;
 }
 
 void copy_floats(float* destination, const float* source, int count) {
@@ -148,8 +149,7 @@ void fill_strip_uniforms() {
 
     // A directional light (w = 0): the unit vector towards it, and for the viewer at (0, 0, 1)
     // in eye coordinates (GL's default, not a local viewer) the unit half vector.
-    double towards_light[3] = {light_position_eye[0], light_position_eye[1],
-                               light_position_eye[2]};
+    double towards_light[3] = {light_position_eye[0], light_position_eye[1], light_position_eye[2]};
     normalise(towards_light);
     double half_vector[3] = {towards_light[0], towards_light[1], towards_light[2] + 1.0};
     normalise(half_vector);
@@ -353,12 +353,12 @@ void glEnableClientState(GLenum array) {
 }
 
 void glVertexPointer(GLint /*size*/, GLenum /*type*/, GLsizei stride, const GLvoid* pointer) {
-    vertex_array = static_cast<const unsigned char*>(pointer);
+    vertex_array = static_cast<const double*>(pointer);
     vertex_stride = stride;
 }
 
 void glNormalPointer(GLenum /*type*/, GLsizei stride, const GLvoid* pointer) {
-    normal_array = static_cast<const unsigned char*>(pointer);
+    normal_array = static_cast<const double*>(pointer);
     normal_stride = stride;
 }
 
@@ -411,9 +411,8 @@ void glEnd() {
 
 // As GLU defines it: f the unit vector from eye to centre, s = f x up' made unit, u = s x f;
 // the rotation with rows s, u and -f, then the eye moved to the origin.
-void gluLookAt(GLdouble eye_x, GLdouble eye_y, GLdouble eye_z, GLdouble centre_x,
-               GLdouble centre_y, GLdouble centre_z, GLdouble up_x, GLdouble up_y,
-               GLdouble up_z) {
+void gluLookAt(GLdouble eye_x, GLdouble eye_y, GLdouble eye_z, GLdouble centre_x, GLdouble centre_y,
+               GLdouble centre_z, GLdouble up_x, GLdouble up_y, GLdouble up_z) {
     double f[3] = {centre_x - eye_x, centre_y - eye_y, centre_z - eye_z};
     normalise(f);
     double up[3] = {up_x, up_y, up_z};
@@ -426,8 +425,8 @@ void gluLookAt(GLdouble eye_x, GLdouble eye_y, GLdouble eye_z, GLdouble centre_x
     const Matrix rotation = {s[0], u[0], -f[0], 0.0, s[1], u[1], -f[1], 0.0,
                              s[2], u[2], -f[2], 0.0, 0.0,  0.0,  0.0,   1.0};
     multiply_onto(current_matrix(), rotation);
-    const Matrix translation = {1.0,    0.0,    0.0,    0.0, 0.0, 1.0, 0.0, 0.0,
-                                0.0,    0.0,    1.0,    0.0, -eye_x, -eye_y, -eye_z, 1.0};
+    const Matrix translation = {1.0, 0.0, 0.0, 0.0, 0.0,    1.0,    0.0,    0.0,
+                                0.0, 0.0, 1.0, 0.0, -eye_x, -eye_y, -eye_z, 1.0};
     multiply_onto(current_matrix(), translation);
 }
 

@@ -48,11 +48,11 @@ void print_slot(const char* prefix, int index, int slot) {
         const char* field;
         double value;
     } fields[] = {
-        {"position_x", s.position_x}, {"time", s.time},
-        {"tangent_y", s.tangent_y},   {"tangent_z", s.tangent_z},
-        {"tangent_x", s.tangent_x},   {"side_y", s.side_y},
-        {"side_z", s.side_z},         {"side_x", s.side_x},
-        {"position_y", s.position_y}, {"position_z", s.position_z},
+        {"position_x", s.position_x},   {"time", s.time},
+        {"tangent_y", s.tangent_y},     {"tangent_z", s.tangent_z},
+        {"tangent_x", s.tangent_x},     {"side_y", s.side_y},
+        {"side_z", s.side_z},           {"side_x", s.side_x},
+        {"position_y", s.position_y},   {"position_z", s.position_z},
         {"twist_angle", s.twist_angle},
     };
     for (const auto& field : fields) {
