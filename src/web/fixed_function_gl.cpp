@@ -89,7 +89,8 @@ GLsizei normal_stride = 0;
 Colour current_colour = {1.0, 1.0, 1.0, 1.0};
 double current_normal[3] = {0.0, 0.0, 1.0};
 
-// The strip being recorded between glBegin and glEnd. The fullest ring issues 1022 vertices.
+// The strip being recorded between glBegin and glEnd. The fullest ring issues 1022 vertices;
+// webgl_drawing.js holds triangle indices for this many.
 constexpr int strip_capacity = 4096;
 RecordedVertex strip[strip_capacity];
 int strip_count = 0;

@@ -40,8 +40,8 @@ int vorlin_webgl_open();
 void vorlin_webgl_clear(unsigned int mask);
 void vorlin_webgl_viewport(int x, int y, int width, int height);
 void vorlin_webgl_blend(int enabled, unsigned int source_factor, unsigned int destination_factor);
-// Draws `count` vertices as a triangle strip lit per vertex. A triangle strip over the vertices
-// of a quad strip covers the same quads with the same winding.
+// Draws the `count` vertices (even, at most 4096) of a quad strip, lit per vertex, as two
+// triangles per quad with the quad's winding.
 void vorlin_webgl_draw_lit_strip(const RecordedVertex* vertices, int count,
                                  const StripUniforms* uniforms);
 void vorlin_webgl_flush();

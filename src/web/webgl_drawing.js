@@ -8,6 +8,7 @@ var VorlinWebGLDrawing = {
     program: null,
     buffer: null,
     uniforms: {},
+    strip_capacity: 4096,  // vertices, as fixed_function_gl.cpp records at most
 
     // GL 1.1 lighting for one directional light, colour material, a viewer at (0, 0, 1) in eye
     // coordinates and two-sided lighting. Both faces' colours are lit per vertex, clamped to
@@ -131,6 +132,17 @@ var VorlinWebGLDrawing = {
       gl.vertexAttribPointer(1, 3, gl.FLOAT, false, 40, 12);
       gl.enableVertexAttribArray(2);
       gl.vertexAttribPointer(2, 4, gl.FLOAT, false, 40, 24);
+      // Each quad of the strip, (v0, v1, v3, v2), as the triangles (v0, v1, v3) and (v0, v3, v2):
+      // split along the diagonal v0 to v3, as Mesa splits it, and with the quad's winding. The
+      // same indices serve every strip, so they are made once for the longest.
+      var quads = VorlinGL.strip_capacity / 2 - 1;
+      var indices = new Uint16Array(quads * 6);
+      for (var quad = 0; quad < quads; ++quad) {
+        var first = 2 * quad;
+        indices.set([first, first + 1, first + 3, first, first + 3, first + 2], quad * 6);
+      }
+      gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gl.createBuffer());
+      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indices, gl.STATIC_DRAW);
       gl.useProgram(program);
       // GL's default state for what the program relies on: no depth test, no culling.
       gl.disable(gl.DEPTH_TEST);
@@ -193,7 +205,7 @@ var VorlinWebGLDrawing = {
     gl.uniform1i(u.two_sided, floats[f + 65] !== 0 ? 1 : 0);
     gl.uniform1i(u.normalize, floats[f + 66] !== 0 ? 1 : 0);
     gl.uniform1i(u.colour_material, floats[f + 67] !== 0 ? 1 : 0);
-    gl.drawArrays(gl.TRIANGLE_STRIP, 0, count);
+    gl.drawElements(gl.TRIANGLES, (count / 2 - 1) * 6, gl.UNSIGNED_SHORT, 0);
   },
 
   vorlin_webgl_flush__deps: ['$VorlinGL'],

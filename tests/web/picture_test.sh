@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # The picture in the browser against the native program's: the program with a held clock draws
 # the same scripted time in Xvfb with Mesa's renderer and in headless Chromium, at 400 x 400.
-# The lit masks must coincide and the mean lit colours agree.
+# The lit masks must coincide, the mean lit colours agree, and few pixels differ by more than
+# 8 of 255 in any channel.
 #
-# Measured on the development machine: overlap 0.979, mean lit colours 0.50%, 0.29% and 0.17%
-# apart (red, green, blue). The bounds are 0.95 and 2%. What a wrong lighting term in the
-# browser's shader does to the figures, each tried once on this scene:
-#   no specular term:                       overlap 0.979, colour off by 4.1%, 15.0%, 10.6%
-#   one-sided (back faces lit as front):    overlap 0.948, colour off by 5.6%, 6.2%, 6.3%
-#   no scene ambient:                       overlap 0.773, colour off by 4.4%, 9.5%, 9.0%
-#   specular also where n.L <= 0:           overlap 0.978, colour off by 2.3%, 10.5%, 7.2%
-#   diffuse and specular also where n.L <= 0: overlap 0.813, colour off by 11.5%, 11.7%, 12.2%
-#   faces swapped (front colour on back):   overlap 0.948, colour off by 32.6%, 37.8%, 37.2%
-#   lit colours not clamped per vertex:     overlap 0.979, colour off by 0.9%, 0.2%, 0.3%
-# so every term but the clamp is caught; leaving out the clamp changes too little to tell here.
+# Measured on the development machine: overlap 0.9992, mean lit colours 0.01% apart in each
+# channel, 0.24% of the lit pixels more than 8 levels off. The bounds are 0.99, 1% and 1%. What
+# a fault in the browser's drawing does to the three figures, each tried once on this scene:
+#   no specular term                          0.995   4.7% 14.9% 10.9%   40.6% off
+#   one-sided (back faces lit as front)       0.965   4.9%  5.1%  5.5%   68.0% off
+#   front and back colours swapped            0.965  31.8% 36.7% 36.2%   95.8% off
+#   no scene ambient                          0.786   4.6%  8.9%  8.6%   96.8% off
+#   specular also where n.L <= 0              0.997   1.6% 10.3%  6.5%   36.7% off
+#   shininess 1 instead of 4                  0.998   4.4% 27.1% 16.5%   57.1% off
+#   lit colours not clamped per vertex        0.999   0.3%  0.1%  0.1%    2.6% off
+#   quads split along the other diagonal      0.979   0.5%  0.3%  0.2%   17.2% off
+#   normals not normalised                    no change: the program's normals have unit length
 # Usage: picture_test.sh HELD_CLOCK_PROGRAM BUILD_WEB_DIR
 source "$(dirname "$0")/../x11/xserver.sh"
 program=$1
@@ -47,6 +49,6 @@ timeout 200 node "$here/picture_web.js" "$web" "$start" "$step" "$frames" "$size
 if [ -n "${VORLIN_PICTURE_FOLDER:-}" ]; then
     cp "$WORK/native24.png" "$WORK/browser.png" "$VORLIN_PICTURE_FOLDER/"
 fi
-node "$here/compare_pictures.js" "$WORK/native24.png" "$WORK/browser.png" 0.95 0.02 ||
+node "$here/compare_pictures.js" "$WORK/native24.png" "$WORK/browser.png" 0.99 0.01 0.01 ||
     fail "the browser's picture does not match the native one"
 pass "the browser draws the native picture"
