@@ -66,7 +66,10 @@ var VorlinBrowserPage = {
 
     // GLUT's keyboard callback takes the keys that deliver a character: printable ones, and
     // Backspace, Tab, Enter, Escape and Delete. Arrows, function keys and modifiers alone do not.
+    // With Ctrl, Alt or Meta held a key is the browser's (reload, close the tab, ...) and is
+    // left to it.
     characterOf: function(event) {
+      if (event.ctrlKey || event.altKey || event.metaKey) return -1;
       if (event.key.length === 1) return event.key.charCodeAt(0) & 0xff;
       var controls = {Backspace: 8, Tab: 9, Enter: 13, Escape: 27, Delete: 127};
       return controls.hasOwnProperty(event.key) ? controls[event.key] : -1;

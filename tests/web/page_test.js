@@ -100,10 +100,11 @@ async function withWebGL(url, folder) {
     await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('F2');
     await page.keyboard.press('Shift');
+    await page.keyboard.press('Control+b');
     const beforeKey = await frames(page);
     await page.waitForTimeout(300);
     check(await state(page) === 'running' && (await frames(page)) > beforeKey,
-          'arrows, a function key and Shift leave it running');
+          'arrows, a function key, Shift and a key with Ctrl (the browser\'s) leave it running');
 
     await page.keyboard.press('q');
     await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') !== 'running',
