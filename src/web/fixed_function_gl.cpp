@@ -244,6 +244,7 @@ void glLoadIdentity() {
 
 void glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble near_value,
                GLdouble far_value) {
+    // Column by column, as GL defines the frustum's matrix.
     const Matrix frustum = {
         (2.0 * near_value) / (right - left),
         0.0,
