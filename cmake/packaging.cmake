@@ -1,21 +1,60 @@
 # Installation and the Debian package.
 #
-# `cmake --install BUILD --prefix PREFIX` puts the program, its manual page and its desktop entry
-# where a desktop expects them; `cpack -G DEB` in the build folder wraps the same files in a .deb
-# whose dependencies dpkg-shlibdeps reads from the libraries the executable really links.
+# `cmake --install BUILD --prefix PREFIX` puts the program, its manual page, its desktop entry,
+# its copyright file and its changelog where a desktop, man and a Debian system expect them;
+# `cpack -G DEB` in the build folder wraps the same files in a .deb whose dependencies
+# dpkg-shlibdeps reads from the libraries the executable really links.
 
 include(GNUInstallDirs)
 
-install(TARGETS vorlin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Section 6 holds games and demos; the page is plain roff, so man reads it as it stands.
-install(FILES ${PROJECT_SOURCE_DIR}/data/vorlin.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-# Under share/applications the entry shows in the desktop's menu.
-install(FILES ${PROJECT_SOURCE_DIR}/data/vorlin.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Named in the package's Maintainer field and in its changelog. Debian's lintian wants a name
+# and a mail address whose host is a domain name: "Name <someone@example.org>".
+set(VORLIN_PACKAGE_MAINTAINER "Vorlin developers" CACHE STRING "Maintainer named in the Debian package")
 
-set(VORLIN_PACKAGE_MAINTAINER
-    "Seed ffffc761 maintainers <maintainers@users.noreply.c-seed-ffffc761.example>"
-    CACHE STRING "Maintainer named in the Debian package")
+find_program(VORLIN_GZIP gzip REQUIRED)
+set(vorlin_data ${PROJECT_SOURCE_DIR}/data)
+set(vorlin_generated ${PROJECT_BINARY_DIR}/data)
+
+# The copyright file in Debian's machine-readable format, carrying the licence text of LICENSE
+# itself, so the two cannot drift apart.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE vorlin_licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" vorlin_copyright_line "${vorlin_licence}")
+set(VORLIN_COPYRIGHT "${CMAKE_MATCH_1}")
+string(FIND "${vorlin_licence}" "Permission is hereby granted" vorlin_terms_start)
+if(VORLIN_COPYRIGHT STREQUAL "" OR vorlin_terms_start LESS 0)
+    message(FATAL_ERROR "LICENSE has no copyright line or no licence terms")
+endif()
+string(SUBSTRING "${vorlin_licence}" ${vorlin_terms_start} -1 vorlin_terms)
+string(STRIP "${vorlin_terms}" vorlin_terms)
+# In that format a licence text is indented by one space, and a blank line is written " .".
+string(REGEX REPLACE "\n\n" "\n.\n" vorlin_terms "${vorlin_terms}")
+string(REGEX REPLACE "\n" "\n " VORLIN_LICENCE_TEXT " ${vorlin_terms}")
+configure_file(${vorlin_data}/copyright.in ${vorlin_generated}/copyright @ONLY)
+configure_file(${vorlin_data}/changelog.in ${vorlin_generated}/changelog @ONLY)
+
+# Manual page and changelog compressed as Debian wants them: gzip -9, without the name and the
+# time stamp of the input, so every build gives the same bytes.
+foreach(vorlin_compressed IN ITEMS vorlin.6 changelog)
+    if(vorlin_compressed STREQUAL "changelog")
+        set(vorlin_input ${vorlin_generated}/changelog)
+    else()
+        set(vorlin_input ${vorlin_data}/${vorlin_compressed})
+    endif()
+    add_custom_command(OUTPUT ${vorlin_generated}/${vorlin_compressed}.gz
+                       COMMAND ${VORLIN_GZIP} -9 -n -c ${vorlin_input} > ${vorlin_generated}/${vorlin_compressed}.gz
+                       DEPENDS ${vorlin_input}
+                       COMMENT "Compressing ${vorlin_compressed}"
+                       VERBATIM)
+endforeach()
+add_custom_target(vorlin_documents ALL DEPENDS ${vorlin_generated}/vorlin.6.gz ${vorlin_generated}/changelog.gz)
+add_dependencies(vorlin vorlin_documents)
+
+install(TARGETS vorlin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Section 6 holds games and demos.
+install(FILES ${vorlin_generated}/vorlin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Under share/applications the entry shows in the desktop's menu.
+install(FILES ${vorlin_data}/vorlin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${vorlin_generated}/copyright ${vorlin_generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlin)
@@ -31,7 +70,10 @@ It needs an X display with OpenGL.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORLIN_PACKAGE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A demo for the X display, kept with the other X programs such as glxgears, so it installs in
+# /usr/bin like them; Debian's games section would require /usr/games, which root's PATH and a
+# user's own prefix lack.
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the shared libraries the executable links, never from a list kept by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

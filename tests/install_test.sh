@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# `cmake --install` of the build: exactly the program, its manual page and its desktop entry, at
-# the places a desktop and man look for them, under any prefix; the entry validates and the page
-# renders without a warning.
+# `cmake --install` of the build: exactly the program, its compressed manual page, its desktop
+# entry, its copyright file and changelog, at the places a desktop, man and Debian look for them,
+# under any prefix; the entry validates and the page renders without a warning.
 # Usage: install_test.sh BUILD_DIR
 # shellcheck source=lib/harness.sh
 source "$(dirname "$0")/lib/harness.sh"
 build_dir=$1
 
-require_tools cmake desktop-file-validate man groff lexgrog
+require_tools cmake desktop-file-validate man groff lexgrog gzip
 
 expected_files="bin/vorlin
 share/applications/vorlin.desktop
-share/man/man6/vorlin.6"
+share/doc/vorlin/changelog.gz
+share/doc/vorlin/copyright
+share/man/man6/vorlin.6.gz"
 
 # Installs into ROOT with PREFIX and checks the tree; the files land in ROOT/PREFIX.
 check_install() {
@@ -39,10 +41,12 @@ expected exactly:
 $expected_files"
 
     [ "$(stat -c %a "$tree/bin/vorlin")" = 755 ] || fail "bin/vorlin is not mode 755"
-    [ "$(stat -c %a "$tree/share/man/man6/vorlin.6")" = 644 ] || fail "the manual page is not mode 644"
-    [ "$(stat -c %a "$tree/share/applications/vorlin.desktop")" = 644 ] ||
-        fail "the desktop entry is not mode 644"
-    pass "install with prefix $prefix${root:+ into DESTDIR} holds exactly the program, its page and its entry"
+    local file
+    for file in share/man/man6/vorlin.6.gz share/applications/vorlin.desktop share/doc/vorlin/changelog.gz \
+        share/doc/vorlin/copyright; do
+        [ "$(stat -c %a "$tree/$file")" = 644 ] || fail "$file is not mode 644"
+    done
+    pass "install with prefix $prefix${root:+ into DESTDIR} holds exactly the program, its page, entry and documents"
 }
 
 # A distribution's layout staged in a DESTDIR, and a user's own prefix installed directly.
@@ -51,7 +55,7 @@ check_install "" "$WORK/prefix"
 
 tree=$WORK/root/usr
 entry=$tree/share/applications/vorlin.desktop
-page=$tree/share/man/man6/vorlin.6
+page=$tree/share/man/man6/vorlin.6.gz
 
 # The entry must validate without even a hint, and must start the program that was installed.
 validation=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects the entry: $validation"
@@ -71,7 +75,7 @@ located=$(MANPATH=$tree/share/man man -w 6 vorlin 2>&1) || fail "man -w 6 vorlin
 MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$page" >"$WORK/page.txt" 2>"$WORK/page.err" ||
     fail "man -l cannot render the page: $(head -n 5 "$WORK/page.err")"
 [ ! -s "$WORK/page.err" ] || fail "man -l warns: $(head -n 10 "$WORK/page.err")"
-groff -ww -z -man "$page" 2>"$WORK/groff.err" || fail "groff rejects the page: $(head -n 5 "$WORK/groff.err")"
+gzip -dc "$page" | groff -ww -z -man 2>"$WORK/groff.err" || fail "groff rejects the page: $(head -n 5 "$WORK/groff.err")"
 [ ! -s "$WORK/groff.err" ] || fail "groff -ww warns: $(head -n 10 "$WORK/groff.err")"
 pass "man -l and groff -ww render the page without a warning"
 

@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# The Debian package: cpack builds it, its control fields and contents are what a user's dpkg
-# needs, its Depends names the packages of the libraries the program links; as root it is
-# installed, the installed program runs in Xvfb and ends on a key, and the package is removed.
+# The Debian package: cpack builds it, Debian's lintian reports neither an error nor a warning,
+# its control fields and contents are what a user's dpkg needs, its copyright file carries the
+# licence of LICENSE, its Depends names the packages of the libraries the program links; as root
+# it is installed, the installed program runs in Xvfb and ends on a key, and the package is removed.
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck source=x11/xserver.sh
 source "$(dirname "$0")/x11/xserver.sh"
 source_dir=$1
 build_dir=$2
 
-require_tools cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps file objdump
+require_tools cmake cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps dpkg-parsechangelog file objdump lintian
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+# lintian wants a maintainer with a mail address, which the plain default lacks: the package is
+# built once more, the way BUILD_DIR was configured, with an address for documentation's use.
+maintainer="Vorlin developers <vorlin@example.org>"
+cache_value() {
+    sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"
+}
+[ -f "$build_dir/CMakeCache.txt" ] || fail "no configured build at $build_dir"
+cmake -S "$source_dir" -B "$WORK/build" -G "$(cache_value CMAKE_GENERATOR)" \
+    -DCMAKE_CXX_COMPILER="$(cache_value CMAKE_CXX_COMPILER)" -DCMAKE_BUILD_TYPE="$(cache_value CMAKE_BUILD_TYPE)" \
+    -DVORLIN_BUILD_TESTS=OFF -DVORLIN_BUILD_BENCHMARKS=OFF -DVORLIN_PACKAGE_MAINTAINER="$maintainer" \
+    >"$WORK/configure.log" 2>&1 || fail "configuring the package's build failed: $(tail -n 10 "$WORK/configure.log")"
+cmake --build "$WORK/build" --target vorlin >"$WORK/build.log" 2>&1 ||
+    fail "building the package's program failed: $(tail -n 10 "$WORK/build.log")"
+
+version=$(cache_value CMAKE_PROJECT_VERSION)
 [ -n "$version" ] || fail "no project version in $build_dir/CMakeCache.txt"
 architecture=$(dpkg --print-architecture)
-[ -x "$build_dir/vorlin" ] || fail "no built program at $build_dir/vorlin"
 
-cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$WORK/package" >"$WORK/cpack.log" 2>&1 ||
+cpack --config "$WORK/build/CPackConfig.cmake" -G DEB -B "$WORK/package" >"$WORK/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -n 10 "$WORK/cpack.log")"
 package=$WORK/package/vorlin_${version}_${architecture}.deb
 built=$(find "$WORK/package" -maxdepth 1 -name '*.deb' -printf '%f ')
@@ -23,19 +37,27 @@ built=$(find "$WORK/package" -maxdepth 1 -name '*.deb' -printf '%f ')
     fail "cpack built \"$built\", expected just vorlin_${version}_${architecture}.deb"
 pass "cpack builds $(basename "$package")"
 
+# --- Debian's checker: not one error or warning (its remarks of the info level are shown)
+lintian --fail-on error,warning --display-info "$package" >"$WORK/lintian.log" 2>"$WORK/lintian.err"
+lintian_status=$?
+complaints=$(grep -E '^(E|W): ' "$WORK/lintian.log" || true)
+[ -z "$complaints" ] && [ "$lintian_status" -eq 0 ] ||
+    fail "lintian (status $lintian_status) reports:
+$complaints$(grep -v 'root privileges' "$WORK/lintian.err" | head -n 5)"
+pass "lintian: no error, no warning ($(grep -c '^I: ' "$WORK/lintian.log") remarks of the info level)"
+
 # --- control fields
 field() {
     dpkg-deb --field "$package" "$1"
 }
-for expected in "Package=vorlin" "Version=$version" "Architecture=$architecture" "Section=games" \
+for expected in "Package=vorlin" "Version=$version" "Architecture=$architecture" "Section=x11" \
     "Priority=optional"; do
     name=${expected%%=*}
     value=$(field "$name")
     [ "$value" = "${expected#*=}" ] || fail "field $name is \"$value\", expected \"${expected#*=}\""
 done
-maintainer=$(field Maintainer)
-[[ $maintainer =~ ^[^\<\>]+\ \<[^@\<\>\ ]+@[^@\<\>\ ]+\>$ ]] ||
-    fail "Maintainer \"$maintainer\" is not of the form Name <address>"
+[ "$(field Maintainer)" = "$maintainer" ] ||
+    fail "Maintainer is \"$(field Maintainer)\", not the VORLIN_PACKAGE_MAINTAINER given: $maintainer"
 description=$(field Description)
 synopsis=$(head -n 1 <<<"$description")
 if [ -z "$synopsis" ] || [ ${#synopsis} -gt 80 ]; then
@@ -45,14 +67,16 @@ fi
 if awk 'length > 80' <<<"$description" | grep -q .; then
     fail "description lines longer than 80 columns: $(awk 'length > 80' <<<"$description")"
 fi
-pass "fields: vorlin $version $architecture, section games, maintainer $maintainer"
+pass "fields: vorlin $version $architecture, section x11, maintainer $maintainer"
 
-# --- contents: exactly the three files, owned by root, with the modes a system install has
+# --- contents: exactly these files, owned by root, with the modes a system install has
 dpkg-deb --contents "$package" >"$WORK/contents" || fail "dpkg-deb cannot list the package"
 files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' "$WORK/contents" | LC_ALL=C sort -k3)
 expected_files="-rwxr-xr-x root/root ./usr/bin/vorlin
 -rw-r--r-- root/root ./usr/share/applications/vorlin.desktop
--rw-r--r-- root/root ./usr/share/man/man6/vorlin.6"
+-rw-r--r-- root/root ./usr/share/doc/vorlin/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/vorlin/copyright
+-rw-r--r-- root/root ./usr/share/man/man6/vorlin.6.gz"
 [ "$files" = "$expected_files" ] || fail "the package holds:
 $files
 expected exactly:
@@ -61,14 +85,39 @@ bad_directories=$(awk '$1 ~ /^d/ && ($1 != "drwxr-xr-x" || $2 != "root/root")' "
 [ -z "$bad_directories" ] || fail "directories with other modes or owners: $bad_directories"
 
 dpkg-deb -x "$package" "$WORK/extracted" || fail "dpkg-deb cannot unpack the package"
-cmp -s "$WORK/extracted/usr/share/man/man6/vorlin.6" "$source_dir/data/vorlin.6" ||
-    fail "the packaged manual page differs from data/vorlin.6"
+zcat "$WORK/extracted/usr/share/man/man6/vorlin.6.gz" | cmp -s - "$source_dir/data/vorlin.6" ||
+    fail "the packaged manual page, uncompressed, differs from data/vorlin.6"
 cmp -s "$WORK/extracted/usr/share/applications/vorlin.desktop" "$source_dir/data/vorlin.desktop" ||
     fail "the packaged desktop entry differs from data/vorlin.desktop"
 packaged_binary=$WORK/extracted/usr/bin/vorlin
 binary_type=$(file -b "$packaged_binary")
 [[ $binary_type == ELF*", stripped"* ]] || fail "the packaged program is not a stripped ELF file: $binary_type"
-pass "contents: the program (stripped), the manual page and the desktop entry, root-owned"
+pass "contents: the program (stripped), the manual page, the desktop entry, changelog and copyright, root-owned"
+
+# --- changelog and copyright
+doc=$WORK/extracted/usr/share/doc/vorlin
+zcat "$doc/changelog.gz" >"$WORK/changelog" || fail "changelog.gz is not gzip data"
+for expected in "Version=$version" "Maintainer=$maintainer" "Source=vorlin"; do
+    name=${expected%%=*}
+    value=$(dpkg-parsechangelog -l "$WORK/changelog" -S "$name" 2>"$WORK/changelog.err")
+    [ "$value" = "${expected#*=}" ] || fail "the changelog's $name is \"$value\", expected \"${expected#*=}\""
+    [ ! -s "$WORK/changelog.err" ] || fail "dpkg-parsechangelog: $(head -n 3 "$WORK/changelog.err")"
+done
+pass "changelog: its latest entry is vorlin $version by $maintainer"
+# The licence text of the copyright file, its one-space indent and " ." blank lines undone, is
+# the text of LICENSE from its first sentence on; the copyright line names the same holder.
+licence_text=$(awk '/^License: Expat$/ && ++paragraphs == 2 { inside = 1; next }
+    inside && /^ / { line = substr($0, 2); print (line == "." ? "" : line); next }
+    inside { exit }' "$doc/copyright")
+expected_text=$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE")
+[ -n "$expected_text" ] || fail "LICENSE has no licence terms"
+[ "$licence_text" = "$expected_text" ] || fail "the copyright file's Expat text differs from LICENSE:
+$(diff <(echo "$expected_text") <(echo "$licence_text") | head -n 10)"
+holder=$(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")
+grep -qxF "Copyright: $holder" "$doc/copyright" || fail "the copyright file does not say Copyright: $holder"
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format: $(head -n 1 "$doc/copyright")"
+pass "copyright: machine-readable, Expat (MIT) with the text of LICENSE, $holder"
 
 # --- Depends: computed from the libraries the program links
 depends=$(field Depends)
@@ -138,15 +187,17 @@ trap '_cleanup; remove_package || exit 1' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+installed_paths=$(awk '{print substr($3, 2)}' <<<"$expected_files")
 package_installed=yes
 dpkg --install "$package" >"$WORK/dpkg.log" 2>&1 || fail "dpkg --install failed: $(tail -n 10 "$WORK/dpkg.log")"
 [ "$(dpkg-query -W -f='${Status}' vorlin)" = "install ok installed" ] ||
     fail "after dpkg --install vorlin is \"$(dpkg-query -W -f='${Status}' vorlin)\""
-for path in /usr/bin/vorlin /usr/share/applications/vorlin.desktop /usr/share/man/man6/vorlin.6; do
+for path in $installed_paths; do
     dpkg-query -L vorlin | grep -qx "$path" || fail "dpkg does not list $path as vorlin's"
     if [ ! -e "$path" ]; then
-        # Minimal container images tell dpkg to leave out manual pages.
-        if [[ $path == /usr/share/man/* ]] && grep -qs '^path-exclude=/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+        # Minimal container images tell dpkg to leave out manual pages and documents.
+        top=$(cut -d/ -f1-4 <<<"$path")
+        if [[ $top == /usr/share/man || $top == /usr/share/doc ]] && grep -qs "^path-exclude=$top" /etc/dpkg/dpkg.cfg.d/*; then
             echo "note: $path is left out by a path-exclude in /etc/dpkg/dpkg.cfg.d"
             continue
         fi
@@ -171,7 +222,7 @@ dpkg --remove vorlin >"$WORK/dpkg.log" 2>&1 || fail "dpkg --remove failed: $(tai
 package_installed=""
 status=$(dpkg-query -W -f='${Status}' vorlin 2>/dev/null || true)
 [ -z "$status" ] || [ "$status" = "unknown ok not-installed" ] || fail "after dpkg --remove vorlin is \"$status\""
-for path in /usr/bin/vorlin /usr/share/applications/vorlin.desktop /usr/share/man/man6/vorlin.6; do
+for path in $installed_paths; do
     [ ! -e "$path" ] || fail "$path is still there after dpkg --remove"
 done
 pass "dpkg --remove takes every file away again"

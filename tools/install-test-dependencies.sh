@@ -10,7 +10,7 @@ packages=(
     # the program in a real X server: server, input, screenshots, window manager
     xvfb xdotool x11-apps x11-utils imagemagick openbox wmctrl
     # installation and the Debian package
-    desktop-file-utils man-db groff-base dpkg-dev file binutils
+    desktop-file-utils man-db groff-base dpkg-dev file binutils lintian
     # the browser build and its tests in a real browser
     emscripten chromium
     # analysis
