@@ -1,16 +1,95 @@
 #!/usr/bin/env bash
-# Builds the program and runs the animation in a window. Any character key ends it.
+# Builds the program and shows it. With a usable X display it runs in a window there, until a key
+# that types a character ends it. Without one (DISPLAY unset, or a display that cannot be opened)
+# it runs for some seconds in a private Xvfb instead, and a still and an animated GIF of it are
+# written into out/. Arguments go to the program, that is to its toolkit (-geometry, -display).
+#
+# As root, the packages this needs are installed with apt-get; as another user the one apt-get
+# line that installs them is printed. The environment may name other places and a duration:
+# VORLIN_BUILD_DIR (build-run), VORLIN_OUT_DIR (out), VORLIN_RECORD_SECONDS (6, the ribbon's
+# growth before the still; the GIF's 30 frames take about 4 s more).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+source tools/system_packages.sh
+source tools/headless_recording.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target vorlin >/dev/null
+build_dir=${VORLIN_BUILD_DIR:-build-run}
+out_dir=${VORLIN_OUT_DIR:-out}
+record_seconds=${VORLIN_RECORD_SECONDS:-6}
+gif_frames=30
 
+# Only the program: its tests and benchmarks need libraries of their own (tools/test.sh builds
+# those in build/).
+build_needs=(cmake:cmake ninja:ninja-build c++:g++ dpkg:freeglut3-dev dpkg:libglu1-mesa-dev)
+
+# The display the program would open: its -display option, else DISPLAY.
 display=${DISPLAY:-}
-display_number=${display#:}
-socket=/tmp/.X11-unix/X${display_number%%.*}
-if [ -z "$display" ] || { [[ $display == :* ]] && [ ! -S "$socket" ]; }; then
-    echo "No X display here; to watch Vorlin headless, run tools/watch_headless.sh (it runs the program in Xvfb and writes a screenshot and a GIF to out/)." >&2
-    exit 1
+arguments=("$@")
+for ((i = 0; i + 1 < ${#arguments[@]}; i++)); do
+    [ "${arguments[i]}" = -display ] && display=${arguments[i + 1]}
+done
+
+# "yes" or "no" when an X client could open the display, "unknown" when no such client is here.
+display_usable() {
+    [ -n "$display" ] || { echo no; return; }
+    local probe
+    for probe in xdpyinfo "xset q"; do
+        command -v "${probe%% *}" >/dev/null 2>&1 || continue
+        # shellcheck disable=SC2086 # the probe's command and its argument
+        if timeout 10 $probe -display "$display" >/dev/null 2>&1; then echo yes; else echo no; fi
+        return
+    done
+    echo unknown
+}
+
+build() {
+    mkdir -p "$build_dir"
+    if ! { cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_BUILD_TESTS=OFF \
+        -DVORLIN_BUILD_BENCHMARKS=OFF && cmake --build "$build_dir" --target vorlin; } >"$build_dir/run.log" 2>&1; then
+        tail -n 30 "$build_dir/run.log" >&2
+        echo "the build failed; its whole output is in $build_dir/run.log" >&2
+        exit 1
+    fi
+}
+
+# Records the program with the arguments given, less a -display: it runs on the private server.
+record() {
+    echo "No usable X display${display:+ ($display cannot be opened)}: running Vorlin for" \
+        "$((record_seconds + 4)) s or so in a private Xvfb and recording it."
+    local kept=()
+    while [ $# -gt 0 ]; do
+        if [ "$1" = -display ] && [ $# -ge 2 ]; then
+            shift 2
+            continue
+        fi
+        kept+=("$1")
+        shift
+    done
+    record_pictures "$out_dir" "$record_seconds" "$gif_frames" "$build_dir/vorlin" ${kept[@]+"${kept[@]}"}
+    echo "Open them with any image viewer or web browser."
+    exit 0
+}
+
+usable=$(display_usable)
+if [ "$usable" = no ]; then
+    ensure_packages "${build_needs[@]}" "${recording_needs[@]}" || exit 1
+    build
+    record "$@"
 fi
-exec build/vorlin "$@"
+ensure_packages "${build_needs[@]}" || exit 1
+build
+if [ "$usable" = yes ]; then
+    exec "$build_dir/vorlin" "$@"
+fi
+
+# No X client here could try the display: the program tries it itself, and only a failure to
+# open it leads to the recording.
+status=0
+"$build_dir/vorlin" "$@" 2>"$build_dir/run.stderr" || status=$?
+if [ "$status" -eq 1 ] && grep -q 'failed to open display' "$build_dir/run.stderr"; then
+    ensure_packages "${recording_needs[@]}" || exit 1
+    record "$@"
+fi
+cat "$build_dir/run.stderr" >&2
+exit "$status"
