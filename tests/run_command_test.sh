@@ -20,9 +20,9 @@ run_command() {
 # Lit pixels of a picture, and how many of them are pink (or, where the sheets add up, white):
 # red >= blue >= green.
 lit_and_pink() {
-    convert "$1" -depth 8 txt:- | awk 'match($0, /\([^)]*\)/) {
+    convert "$1" -depth 8 txt:- | awk -v level="$LIT_LEVEL" 'match($0, /\([^)]*\)/) {
             split(substr($0, RSTART + 1, RLENGTH - 2), c, ","); r = c[1] + 0; g = c[2] + 0; b = c[3] + 0
-            if (r < 24 && g < 24 && b < 24) next
+            if (r < level && g < level && b < level) next
             lit++; if (r >= b && b >= g) pink++
         }
         END { print lit + 0, pink + 0 }'
@@ -65,7 +65,7 @@ printf '\x01\x00\x00\x04host\x00\x010\x00\x12MIT-MAGIC-COOKIE-1\x00\x10%s' 01234
 mkfifo "$WORK/locked.fd"
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -auth "$WORK/cookie" 3>"$WORK/locked.fd" \
     >"$WORK/locked.log" 2>&1 &
-_started_pids+=("$!")
+track_pid "$!"
 read -r -t 20 locked <"$WORK/locked.fd" || fail "the locked Xvfb reported no display"
 [ -S "/tmp/.X11-unix/X$locked" ] || fail "the locked Xvfb :$locked has no socket"
 XAUTHORITY=/dev/null timeout 5 xdotool getdisplaygeometry --display ":$locked" >/dev/null 2>&1 &&
