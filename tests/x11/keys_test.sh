@@ -15,8 +15,10 @@ start_vorlin() {
     [ "$geometry" = "300x300" ] || fail "window is $geometry, expected the toolkit's default 300x300"
 }
 
-# Every key that delivers a character ends the program at once, with status 0 and no output.
-for key in a Z 5 space Escape Return; do
+# Every key that types a Latin-1 character ends the program at once, with status 0 and no output:
+# control characters (Tab, BackSpace, Delete, Control+C), the keypad's Enter and +, and Latin-1
+# letters beyond ASCII (xdotool maps a spare key code to those). None of these touches Num Lock.
+for key in a Z 5 space Escape Return Tab BackSpace Delete ctrl+c KP_Enter KP_Add eacute sterling; do
     start_vorlin
     sleep 0.5
     program_running || fail "the program ended before key $key was pressed"
@@ -24,9 +26,11 @@ for key in a Z 5 space Escape Return; do
     pass "key $key ends the program with status 0"
 done
 
-# Keys without a character and the mouse do nothing; a letter afterwards still ends it.
+# Keys without a character, letters outside Latin-1 (sent through a spare key code as eacute was
+# above, which ended it) and the mouse do nothing. With Num Lock off,
+# as the server starts, the keypad's 7 key is Home and types nothing.
 start_vorlin
-for key in Left Up F1 F12 Shift_L; do
+for key in Left Up F1 F12 Shift_L Insert Home KP_Home Cyrillic_a EuroSign Num_Lock; do
     press_key "$WINDOW" "$key"
     sleep 0.3
     program_running || fail "key $key ended the program"
@@ -36,5 +40,6 @@ xdotool mousemove --window "$WINDOW" 150 150 click 1 click 3
 sleep 0.5
 program_running || fail "a mouse click ended the program"
 pass "mouse clicks leave the program running"
-quit_with_key "$WINDOW" q
-pass "still answers the keyboard after non-character input"
+# Num Lock is on now: the same keypad key types 7, which ends the program.
+quit_with_key "$WINDOW" KP_Home
+pass "with Num Lock on the keypad's 7 key ends it: still answers the keyboard after the other input"
