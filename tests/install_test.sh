@@ -81,11 +81,13 @@ pass "man -l and groff -ww render the page without a warning"
 
 # The rendered page is the program's own page and says what a user must know.
 head -n 1 "$WORK/page.txt" | grep -q '^VORLIN(6) ' || fail "the page's header is not VORLIN(6): $(head -n 1 "$WORK/page.txt")"
+# Phrases are looked for in the text as one line, whatever the line breaks.
+tr -s ' \n' '  ' <"$WORK/page.txt" >"$WORK/page.flat"
 for phrase in 'NAME' 'SYNOPSIS' 'no options of its own' '-display display' '-geometry' 'ends the program' \
-    'EXIT STATUS' 'X display with OpenGL'; do
-    grep -qF -- "$phrase" "$WORK/page.txt" || fail "the rendered page does not say \"$phrase\""
+    'KEYS' 'Num Lock' 'FRAME RATE' 'vblank_mode' 'EXIT STATUS' '128+N' 'X display with OpenGL'; do
+    grep -qF -- "$phrase" "$WORK/page.flat" || fail "the rendered page does not say \"$phrase\""
 done
 # whatis and apropos read the NAME section; a malformed one drops the program from both.
 whatis_line=$(lexgrog "$page" 2>&1) || fail "lexgrog cannot parse the NAME section: $whatis_line"
 [[ $whatis_line == *'"vorlin - '* ]] || fail "the NAME section reads as: $whatis_line"
-pass "the page covers options, keys, exit status and needs; NAME reads as ${whatis_line#*: }"
+pass "the page covers options, keys, frame rate, exit status and needs; NAME reads as ${whatis_line#*: }"
