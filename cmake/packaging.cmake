@@ -33,21 +33,19 @@ configure_file(${vorlin_data}/copyright.in ${vorlin_generated}/copyright @ONLY)
 configure_file(${vorlin_data}/changelog.in ${vorlin_generated}/changelog @ONLY)
 
 # Manual page and changelog compressed as Debian wants them: gzip -9, without the name and the
-# time stamp of the input, so every build gives the same bytes.
-foreach(vorlin_compressed IN ITEMS vorlin.6 changelog)
-    if(vorlin_compressed STREQUAL "changelog")
-        set(vorlin_input ${vorlin_generated}/changelog)
-    else()
-        set(vorlin_input ${vorlin_data}/${vorlin_compressed})
+# time stamp of the input, so every build gives the same bytes. Written when CMake configures, so
+# cpack right after a configure that changes the maintainer packs the new changelog; a build
+# configures again when the page changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_data}/vorlin.6)
+foreach(vorlin_input IN ITEMS ${vorlin_data}/vorlin.6 ${vorlin_generated}/changelog)
+    get_filename_component(vorlin_name ${vorlin_input} NAME)
+    execute_process(COMMAND ${VORLIN_GZIP} -9 -n -c ${vorlin_input}
+                    OUTPUT_FILE ${vorlin_generated}/${vorlin_name}.gz
+                    RESULT_VARIABLE vorlin_gzip_result)
+    if(NOT vorlin_gzip_result EQUAL 0)
+        message(FATAL_ERROR "gzip could not compress ${vorlin_input}: ${vorlin_gzip_result}")
     endif()
-    add_custom_command(OUTPUT ${vorlin_generated}/${vorlin_compressed}.gz
-                       COMMAND ${VORLIN_GZIP} -9 -n -c ${vorlin_input} > ${vorlin_generated}/${vorlin_compressed}.gz
-                       DEPENDS ${vorlin_input}
-                       COMMENT "Compressing ${vorlin_compressed}"
-                       VERBATIM)
 endforeach()
-add_custom_target(vorlin_documents ALL DEPENDS ${vorlin_generated}/vorlin.6.gz ${vorlin_generated}/changelog.gz)
-add_dependencies(vorlin vorlin_documents)
 
 install(TARGETS vorlin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Section 6 holds games and demos.
