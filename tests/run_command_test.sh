@@ -146,6 +146,14 @@ cmake ninja xdotool|cmake ninja-build xdotool
 dpkg-query-without:freeglut3-dev|freeglut3-dev
 CASES
 
+# No X client here to ask the display (no xdpyinfo, no xset): the program's own failure to open
+# the refusing display leads to the recording.
+path=$(path_without xdpyinfo xset)
+run_status=0
+run_command PATH="$path" DISPLAY=":$locked" XAUTHORITY=/dev/null VORLIN_OUT_DIR="$WORK/out-unasked" \
+    VORLIN_RECORD_SECONDS=2 || run_status=$?
+expect_recording "DISPLAY=:$locked, no xdpyinfo or xset to ask it" "$WORK/out-unasked"
+
 # Root: apt-get is called for exactly what is missing; here a stand-in that installs nothing, so
 # tools/run.sh must notice that the command is still missing and fail.
 if [ "$(id -u)" -eq 0 ]; then
