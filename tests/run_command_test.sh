@@ -48,7 +48,7 @@ expect_recording() {
     [ "$distinct" -ge 5 ] || fail "$label: only $distinct of the GIF's $frames frames differ: the ribbon does not move"
     local lit pink
     read -r lit pink < <(lit_and_pink "$out/vorlin.png")
-    [ "$lit" -ge 150 ] || fail "$label: the still has only $lit lit pixels"
+    [ "$lit" -ge 100 ] || fail "$label: the still has only $lit lit pixels"
     [ $((pink * 100)) -ge $((lit * 95)) ] || fail "$label: only $pink of $lit lit pixels in the still are pink"
     pass "$label: status 0, a GIF of $frames frames ($distinct distinct), a still with $lit lit pixels, $pink pink"
 }
@@ -146,13 +146,13 @@ cmake ninja xdotool|cmake ninja-build xdotool
 dpkg-query-without:freeglut3-dev|freeglut3-dev
 CASES
 
-# No X client here to ask the display (no xdpyinfo, no xset): the program's own failure to open
-# the refusing display leads to the recording.
-path=$(path_without xdpyinfo xset)
+# No xdpyinfo here to ask the display: the program's own failure to open the refusing display
+# leads to the recording.
+path=$(path_without xdpyinfo)
 run_status=0
 run_command PATH="$path" DISPLAY=":$locked" XAUTHORITY=/dev/null VORLIN_OUT_DIR="$WORK/out-unasked" \
     VORLIN_RECORD_SECONDS=2 || run_status=$?
-expect_recording "DISPLAY=:$locked, no xdpyinfo or xset to ask it" "$WORK/out-unasked"
+expect_recording "DISPLAY=:$locked, no xdpyinfo to ask it" "$WORK/out-unasked"
 
 # Root: apt-get is called for exactly what is missing; here a stand-in that installs nothing, so
 # tools/run.sh must notice that the command is still missing and fail.

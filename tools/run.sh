@@ -7,7 +7,7 @@
 # As root, the packages this needs are installed with apt-get; as another user the one apt-get
 # line that installs them is printed. The environment may name other places and a duration:
 # VORLIN_BUILD_DIR (build-run), VORLIN_OUT_DIR (out), VORLIN_RECORD_SECONDS (6, the ribbon's
-# growth before the still; the GIF's 30 frames take about 4 s more).
+# growth before the still; the GIF's 30 frames take about 3 s more).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -30,17 +30,17 @@ for ((i = 0; i + 1 < ${#arguments[@]}; i++)); do
     [ "${arguments[i]}" = -display ] && display=${arguments[i + 1]}
 done
 
-# "yes" or "no" when an X client could open the display, "unknown" when no such client is here.
+# "yes" or "no" as xdpyinfo can open the display or not; "unknown" without xdpyinfo.
 display_usable() {
-    [ -n "$display" ] || { echo no; return; }
-    local probe
-    for probe in xdpyinfo "xset q"; do
-        command -v "${probe%% *}" >/dev/null 2>&1 || continue
-        # shellcheck disable=SC2086 # the probe's command and its argument
-        if timeout 10 $probe -display "$display" >/dev/null 2>&1; then echo yes; else echo no; fi
-        return
-    done
-    echo unknown
+    if [ -z "$display" ]; then
+        echo no
+    elif ! command -v xdpyinfo >/dev/null 2>&1; then
+        echo unknown
+    elif timeout 10 xdpyinfo -display "$display" >/dev/null 2>&1; then
+        echo yes
+    else
+        echo no
+    fi
 }
 
 build() {
@@ -56,7 +56,7 @@ build() {
 # Records the program with the arguments given, less a -display: it runs on the private server.
 record() {
     echo "No usable X display${display:+ ($display cannot be opened)}: running Vorlin for" \
-        "$((record_seconds + 4)) s or so in a private Xvfb and recording it."
+        "$((record_seconds + 3)) s or so in a private Xvfb and recording it."
     local kept=()
     while [ $# -gt 0 ]; do
         if [ "$1" = -display ] && [ $# -ge 2 ]; then
@@ -83,7 +83,7 @@ if [ "$usable" = yes ]; then
     exec "$build_dir/vorlin" "$@"
 fi
 
-# No X client here could try the display: the program tries it itself, and only a failure to
+# No xdpyinfo here to try the display: the program tries it itself, and only a failure to
 # open it leads to the recording.
 status=0
 "$build_dir/vorlin" "$@" 2>"$build_dir/run.stderr" || status=$?
