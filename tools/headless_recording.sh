@@ -21,8 +21,8 @@ record_pictures() {
     # The X server, the program and the temporary folder of the test harness, all ended at exit.
     # shellcheck source=../tests/x11/xserver.sh
     source "$_recording_dir/../tests/x11/xserver.sh"
-    # Its clean-up at exit waits for the processes it ends, and under errexit the status of that
-    # wait, not the script's own, would end the script. Every step below checks its own result.
+    # The harness's helpers report their own failures with a message; errexit would end the
+    # script at a helper's inner step, before that message. Every step below checks its result.
     set +e
     xserver_start
     # -geometry is the toolkit's own option: the command line goes whole to it. Arguments given

@@ -47,11 +47,13 @@ track_pid() {
 
 _cleanup() {
     local pid
+    # The status of what is ended here is not the test's: under errexit it must not become the
+    # script's exit status.
     for pid in "${_started_pids[@]}"; do
-        kill "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null || true
     done
     for pid in "${_started_pids[@]}"; do
-        wait "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null || true
     done
     rm -rf "$WORK"
 }
