@@ -368,6 +368,16 @@ TEST_P(Camera, EyeOrbitsTheOriginInThePlaneYZero) {
     EXPECT_EQ(recorded_indices_of("gluLookAt").at(0), recorded_indices_of("glFrustum").at(0) + 1);
 }
 
+// 1280 times the cosine of the double nearest pi/2. glibc's cos rounds it correctly,
+// 6.123233995736766e-17. The Windows build links mingw-w64's own cos, which uses the x87 fcos
+// instruction and its 66-bit pi, and gives 6.1230317691118863e-17: the same on every Windows,
+// since it is linked into the program.
+#ifdef _WIN32
+constexpr double quarter_turn_eye_z = 7.8374806644632145e-14;
+#else
+constexpr double quarter_turn_eye_z = 7.837739514543061e-14;
+#endif
+
 // The now at which 0.1 * now is the double nearest pi / 2.
 double quarter_turn_now() {
     const double quarter = std::atan2(0.0, -1.0) / 2;
@@ -384,8 +394,8 @@ double quarter_turn_now() {
 INSTANTIATE_TEST_SUITE_P(
     Moments, Camera,
     ::testing::Values(CameraCase{0.0, 0.0, 1280.0},
-                      // sin of the double nearest pi/2 is 1; its cosine is 6.123233995736766e-17.
-                      CameraCase{quarter_turn_now(), 1280.0, 7.837739514543061e-14},
+                      // sin of the double nearest pi/2 is 1; its cosine is tiny (above).
+                      CameraCase{quarter_turn_now(), 1280.0, quarter_turn_eye_z},
                       // A day and more of uptime: the angle is wrapped with fmod before sin and
                       // cos, which here differs from sin and cos of 100000 itself.
                       CameraCase{1e6, 1280.0 * std::sin(std::fmod(1e5, 2 * std::atan2(0.0, -1.0))),
@@ -395,7 +405,7 @@ TEST(CameraPreconditions, CasesMeanWhatTheySay) {
     const double pi_value = std::atan2(0.0, -1.0);
     EXPECT_EQ(0.1 * quarter_turn_now(), pi_value / 2);
     EXPECT_EQ(std::sin(pi_value / 2), 1.0);
-    EXPECT_NEAR(7.837739514543061e-14, 0.0, 1e-12);
+    EXPECT_NEAR(quarter_turn_eye_z, 0.0, 1e-12);
     EXPECT_NE(std::sin(1e5), std::sin(std::fmod(1e5, 2 * pi_value)));
 }
 

@@ -10,8 +10,19 @@
 #include <cstring>
 #include <initializer_list>
 
-// freeglut turns glutInit and glutCreateWindow into macros on Windows (to hand over its exit
-// function); the definitions below would then define the wrong names.
+#ifdef _WIN32
+// On Windows freeglut's header makes glutInit and glutCreateWindow inline wrappers that hand the
+// program's exit function to __glutInitWithExit and __glutCreateWindowWithExit, which the layer
+// records under the names the program calls (at the end of this file).
+#undef glutInit
+#undef glutCreateWindow
+// The graphics headers declare their entry points imported from a DLL; the definitions below
+// stand in for them here, so the header's dllimport is dropped on purpose.
+#pragma GCC diagnostic ignored "-Wattributes"
+#endif
+
+// Anywhere else, macros for glutInit or glutCreateWindow would make the definitions below define
+// the wrong names.
 #if defined(glutInit) || defined(glutCreateWindow)
 #error "glutInit or glutCreateWindow is a macro here; the recording layer cannot stand in for it"
 #endif
@@ -353,5 +364,44 @@ int glutGet(GLenum query) {
 void glutSwapBuffers() {
     record("glutSwapBuffers");
 }
+
+#ifdef _WIN32
+void __glutInitWithExit(int* argument_count, char** arguments, void (*/*exit_function*/)(int)) {
+    glutInit(argument_count, arguments);
+}
+
+int __glutCreateWindowWithExit(const char* title, void (*/*exit_function*/)(int)) {
+    return glutCreateWindow(title);
+}
+
+// Code compiled against the graphics headers calls their entry points through import pointers,
+// __imp_NAME, that the DLL's import library would fill in. Pointers of those names to the
+// definitions above let the layer stand in for opengl32.dll and glu32.dll.
+#define RECORDING_IMPORT_POINTER(name) decltype(&name) __imp_##name = &name;
+RECORDING_IMPORT_POINTER(glDrawBuffer)
+RECORDING_IMPORT_POINTER(glClear)
+RECORDING_IMPORT_POINTER(glViewport)
+RECORDING_IMPORT_POINTER(glMatrixMode)
+RECORDING_IMPORT_POINTER(glLoadIdentity)
+RECORDING_IMPORT_POINTER(glFrustum)
+RECORDING_IMPORT_POINTER(glLightfv)
+RECORDING_IMPORT_POINTER(glLightModeli)
+RECORDING_IMPORT_POINTER(glMaterialfv)
+RECORDING_IMPORT_POINTER(glMaterialf)
+RECORDING_IMPORT_POINTER(glEnable)
+RECORDING_IMPORT_POINTER(glBlendFunc)
+RECORDING_IMPORT_POINTER(glShadeModel)
+RECORDING_IMPORT_POINTER(glColorMaterial)
+RECORDING_IMPORT_POINTER(glEnableClientState)
+RECORDING_IMPORT_POINTER(glVertexPointer)
+RECORDING_IMPORT_POINTER(glNormalPointer)
+RECORDING_IMPORT_POINTER(glBegin)
+RECORDING_IMPORT_POINTER(glColor4d)
+RECORDING_IMPORT_POINTER(glArrayElement)
+RECORDING_IMPORT_POINTER(glEnd)
+RECORDING_IMPORT_POINTER(glFlush)
+RECORDING_IMPORT_POINTER(gluLookAt)
+#undef RECORDING_IMPORT_POINTER
+#endif
 
 }  // extern "C"
