@@ -366,11 +366,11 @@ void glutSwapBuffers() {
 }
 
 #ifdef _WIN32
-void __glutInitWithExit(int* argument_count, char** arguments, void (*/*exit_function*/)(int)) {
+void __glutInitWithExit(int* argument_count, char** arguments, void (* /*exit_function*/)(int)) {
     glutInit(argument_count, arguments);
 }
 
-int __glutCreateWindowWithExit(const char* title, void (*/*exit_function*/)(int)) {
+int __glutCreateWindowWithExit(const char* title, void (* /*exit_function*/)(int)) {
     return glutCreateWindow(title);
 }
 
