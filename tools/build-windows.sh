@@ -17,7 +17,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc 2>/dev/null || echo 2)
 
 step() {
-    echo "build-windows: $*"
+    echo "build-windows: [${SECONDS} s] $*"
 }
 
 # --- what the build and the Windows tests need
