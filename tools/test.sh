@@ -23,3 +23,16 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE
     -DVORLIN_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'x11|install|analysis|benchmark'
+
+# The Windows build, cross-compiled with mingw-w64, and its tests under Wine. Without root a
+# machine that lacks the packages skips it (tools/build-windows.sh exits 77); CI must run it.
+windows=0
+tools/build-windows.sh || windows=$?
+if [ "$windows" -eq 77 ] && [ "${CI:-}" != "true" ]; then
+    echo "SKIP: the Windows build and its tests under Wine (run tools/build-windows.sh as root)" >&2
+elif [ "$windows" -ne 0 ]; then
+    echo "tools/build-windows.sh failed with status $windows" >&2
+    exit 1
+else
+    ctest --test-dir build-windows --output-on-failure -j "$jobs"
+fi
