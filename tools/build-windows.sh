@@ -77,6 +77,7 @@ fetch_freeglut_source() {
     rm -rf "$apt"
     mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/download"
     archives() {
+        # shellcheck disable=SC2016 # apt's own $(FIELD) placeholders
         apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' \
             'Origin: Debian' 'Created-By: Packages' | sort -u
     }
@@ -125,7 +126,7 @@ build_dependency() {
         return 0
     fi
     step "building $name"
-    rm -rf "$deps/$name-build" "$deps/$name"
+    rm -rf "$deps/${name:?}-build" "$deps/${name:?}"
     cmake -S "$source" -B "$deps/$name-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/$name" "$@" >"$deps/$name.log" 2>&1 &&
         cmake --build "$deps/$name-build" -j "$jobs" >>"$deps/$name.log" 2>&1 &&
