@@ -17,17 +17,6 @@ run_command() {
     env "$@" "$source_dir/tools/run.sh" >"$WORK/run.out" 2>"$WORK/run.err" </dev/null
 }
 
-# Lit pixels of a picture, and how many of them are pink (or, where the sheets add up, white):
-# red >= blue >= green.
-lit_and_pink() {
-    convert "$1" -depth 8 txt:- | awk -v level="$LIT_LEVEL" 'match($0, /\([^)]*\)/) {
-            split(substr($0, RSTART + 1, RLENGTH - 2), c, ","); r = c[1] + 0; g = c[2] + 0; b = c[3] + 0
-            if (r < level && g < level && b < level) next
-            lit++; if (r >= b && b >= g) pink++
-        }
-        END { print lit + 0, pink + 0 }'
-}
-
 # The recording: status 0, both files named on stdout, a GIF of many frames of one size that
 # differ from each other, and a still in which the ribbon is lit and pink.
 expect_recording() {
@@ -46,11 +35,11 @@ expect_recording() {
     local distinct
     distinct=$(convert "$out/vorlin.gif" -coalesce -format '%#\n' info: | sort -u | wc -l)
     [ "$distinct" -ge 5 ] || fail "$label: only $distinct of the GIF's $frames frames differ: the ribbon does not move"
-    local lit pink
-    read -r lit pink < <(lit_and_pink "$out/vorlin.png")
+    local lit ordered
+    read -r _ _ _ lit _ _ _ ordered _ < <(picture_stats "$out/vorlin.png")
     [ "$lit" -ge 100 ] || fail "$label: the still has only $lit lit pixels"
-    [ $((pink * 100)) -ge $((lit * 95)) ] || fail "$label: only $pink of $lit lit pixels in the still are pink"
-    pass "$label: status 0, a GIF of $frames frames ($distinct distinct), a still with $lit lit pixels, $pink pink"
+    [ $((ordered * 100)) -ge $((lit * 95)) ] || fail "$label: only $ordered of $lit lit pixels in the still are pink"
+    pass "$label: status 0, a GIF of $frames frames ($distinct distinct), a still with $lit lit pixels, $ordered pink"
 }
 
 # --- no display at all

@@ -6,16 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-web}
 
-if ! command -v emcmake >/dev/null 2>&1; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "The browser build needs Debian's emscripten: sudo apt-get install emscripten" >&2
-        exit 1
-    fi
-    echo "installing emscripten"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends emscripten >/dev/null
-fi
+# shellcheck source=system_packages.sh
+source tools/system_packages.sh
+ensure_packages emcmake:emscripten
 # Debian's emscripten runs its JavaScript tools on the system's Node, which does not look in
 # Debian's own module folder by itself.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs

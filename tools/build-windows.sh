@@ -45,26 +45,12 @@ needed=(
     openbox:openbox
     wmctrl:wmctrl
 )
-missing=()
-for entry in "${needed[@]}"; do
-    thing=${entry%%:*}
-    package=${entry#*:}
-    if [[ $thing == /* ]]; then
-        [ -e "$thing" ] || missing+=("$package")
-    else
-        command -v "$thing" >/dev/null 2>&1 || missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "build-windows: missing packages: ${missing[*]}" >&2
-        echo "build-windows: install them with: sudo apt-get install ${missing[*]}" >&2
-        exit 77
-    fi
-    step "installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# shellcheck source=system_packages.sh
+source "$root/tools/system_packages.sh"
+if [ -n "$(missing_packages "${needed[@]}")" ]; then
+    step "installing what is missing"
+    # Without root it names the packages; 77 tells the test command that this step is skipped.
+    ensure_packages "${needed[@]}" || { [ "$(id -u)" -ne 0 ] && exit 77; exit 1; }
 fi
 
 mkdir -p "$deps"

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # The Debian packages a script needs: which are missing, and installing them. Source this file.
 #
-# A need is COMMAND:PACKAGE, met when COMMAND is on the PATH, or dpkg:PACKAGE, met when dpkg
-# has PACKAGE installed (for libraries and headers, which have no command).
+# A need is COMMAND:PACKAGE, met when COMMAND is on the PATH; /FILE:PACKAGE, met when the file
+# exists; or dpkg:PACKAGE, met when dpkg has PACKAGE installed (for libraries and headers).
 
 # Prints the packages of the needs given that are not met, once each, in the order given.
 missing_packages() {
@@ -12,6 +12,8 @@ missing_packages() {
         package=${need#*:}
         if [ "$command" = dpkg ]; then
             dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' && continue
+        elif [[ $command == /* ]]; then
+            [ -e "$command" ] && continue
         else
             command -v "$command" >/dev/null 2>&1 && continue
         fi

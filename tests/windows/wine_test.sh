@@ -48,62 +48,16 @@ expect_only_display_warning() {
     [ "$warnings" -le 2 ] || fail "freeglut's display warning came $warnings lines, not once"
 }
 
-# Ends the program with KEY and fails unless it ends within 3 s, with status 0.
-quit_on() {
-    press_key "$WINDOW" "$1"
-    program_wait_exit 3 || fail "key $1 did not end the program within 3 s"
-    [ "$PROGRAM_STATUS" -eq 0 ] || fail "key $1 ended the program with status $PROGRAM_STATUS"
-}
-
-# width height black lit mean_red mean_green mean_blue pink_ordered of a screenshot, with lit
-# pixels as the harness defines them; pink_ordered counts lit pixels with red >= blue >= green.
-picture_stats() {
-    convert "$1" -depth 8 txt:- | awk -v level="$LIT_LEVEL" '
-        NR == 1 { split($0, header, /[:,]/); width = header[2] + 0; height = header[3] + 0; next }
-        match($0, /\([^)]*\)/) {
-            split(substr($0, RSTART + 1, RLENGTH - 2), channel, ",")
-            r = channel[1] + 0; g = channel[2] + 0; b = channel[3] + 0
-            if (r + g + b == 0) black++
-            top = r; if (g > top) top = g; if (b > top) top = b
-            if (top < level) next
-            lit++; red += r; green += g; blue += b
-            if (r >= b && b >= g) ordered++
-        }
-        END {
-            if (lit == 0) { printf "%d %d %d 0 0 0 0 0\n", width, height, black; exit }
-            printf "%d %d %d %d %.1f %.1f %.1f %d\n", width, height, black, lit, red / lit,
-                   green / lit, blue / lit, ordered
-        }'
-}
-
-# A black picture with at least 300 lit pixels, which lead in red, then blue, then green.
-expect_pink_on_black() {
-    local file=$1 width height black lit red green blue ordered
-    read -r width height black lit red green blue ordered < <(picture_stats "$file")
-    echo "$(basename "$file"): ${width}x${height}, black $black, lit $lit (mean red $red green" \
-        "$green blue $blue; red >= blue >= green in $ordered)"
-    [ $((black * 2)) -ge $((width * height)) ] || fail "$file: fewer than half the pixels are black"
-    [ "$lit" -ge 300 ] || fail "$file: only $lit lit pixels"
-    awk -v r="$red" -v g="$green" -v b="$blue" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }' ||
-        fail "$file: lit pixels are not pink (mean red $red, green $green, blue $blue)"
-    [ $((ordered * 100)) -ge $((lit * 95)) ] ||
-        fail "$file: only $ordered of $lit lit pixels have red >= blue >= green"
-}
-
-differing_pixels() {
-    compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}'
-}
-
 # --- The picture, and keys, without a window manager.
 start_vorlin
 pass "a window titled Vorlin at 300x300"
 sleep 5
 program_running || fail "the program ended within 5 s"
 screenshot "$WINDOW" "$WORK/first.png"
-expect_pink_on_black "$WORK/first.png"
+expect_pink_on_black "$WORK/first.png" 300 300 300
 sleep 3
 screenshot "$WINDOW" "$WORK/second.png"
-expect_pink_on_black "$WORK/second.png"
+expect_pink_on_black "$WORK/second.png" 300 300 300
 changed=$(differing_pixels "$WORK/first.png" "$WORK/second.png")
 echo "pixels changed in 3 s: $changed"
 [ "$changed" -ge 100 ] || fail "only $changed pixels changed in 3 s: the picture does not move"
@@ -119,12 +73,12 @@ changed=$(differing_pixels "$WORK/second.png" "$WORK/after_keys.png")
 [ "$changed" -ge 100 ] || fail "only $changed pixels changed after the keys: the program stopped drawing"
 pass "arrows and F-keys leave it running and drawing"
 
-quit_on q
+end_with_key "$WINDOW" q
 expect_only_display_warning
 pass "q ends it with status 0; stderr holds only freeglut's display warning"
 
 start_vorlin
-quit_on Escape
+end_with_key "$WINDOW" Escape
 expect_only_display_warning
 pass "Escape ends it with status 0"
 
@@ -133,7 +87,7 @@ pass "Escape ends it with status 0"
 program_start wine cmd /c "set DISPLAY=&& $(winepath -w "$exe")"
 window_wait
 sleep 1
-quit_on Return
+end_with_key "$WINDOW" Return
 expect_silent_program
 pass "without DISPLAY in its environment it prints nothing; Return ends it with status 0"
 

@@ -102,9 +102,8 @@ press_key() {
 }
 
 # Presses KEY in WINDOW (the focused window when WINDOW is "focused", for a window manager's
-# tests) and fails unless the program then ends within SECONDS (3 unless given), with status 0
-# and no output at all.
-quit_with_key() {
+# tests) and fails unless the program then ends within SECONDS (3 unless given), with status 0.
+end_with_key() {
     local window=$1 key=$2 seconds=${3:-3}
     if [ "$window" = focused ]; then
         xdotool key "$key"
@@ -113,6 +112,11 @@ quit_with_key() {
     fi
     program_wait_exit "$seconds" || fail "key $key did not end the program within $seconds s"
     [ "$PROGRAM_STATUS" -eq 0 ] || fail "key $key ended the program with status $PROGRAM_STATUS"
+}
+
+# The same, and the program has written nothing at all.
+quit_with_key() {
+    end_with_key "$@"
     expect_silent_program
 }
 
@@ -124,4 +128,61 @@ LIT_LEVEL=26
 # Fraction of the pixels of a picture that are lit.
 lit_fraction() {
     convert "$1" -separate -evaluate-sequence max -threshold "$LIT_PERCENT%" -format '%[fx:mean]' info:
+}
+
+# --- Pictures of the ribbon
+
+# Prints, for a screenshot: width height black_pixels lit_pixels mean_red mean_green mean_blue
+# pink_ordered near_white lit_min_x lit_max_x lit_min_y lit_max_y, with lit pixels as the
+# harness defines them; pink_ordered counts lit pixels with red >= blue >= green.
+picture_stats() {
+    convert "$1" -depth 8 txt:- | awk -v level="$LIT_LEVEL" '
+        NR == 1 { split($0, header, /[:,]/); width = header[2] + 0; height = header[3] + 0; next }
+        match($0, /\([^)]*\)/) {
+            split(substr($0, RSTART + 1, RLENGTH - 2), channel, ",")
+            split($1, place, /[,:]/)
+            r = channel[1] + 0; g = channel[2] + 0; b = channel[3] + 0; x = place[1] + 0; y = place[2] + 0
+            if (r + g + b == 0) black++
+            top = r; if (g > top) top = g; if (b > top) top = b
+            if (top < level) next
+            lit++; red += r; green += g; blue += b
+            if (r >= b && b >= g) ordered++
+            if (r >= 230 && g >= 200 && b >= 200) white++
+            if (lit == 1 || x < min_x) min_x = x; if (lit == 1 || x > max_x) max_x = x
+            if (lit == 1 || y < min_y) min_y = y; if (lit == 1 || y > max_y) max_y = y
+        }
+        END {
+            if (lit == 0) { printf "%d %d %d 0 0 0 0 0 0 -1 -1 -1 -1\n", width, height, black; exit }
+            printf "%d %d %d %d %.1f %.1f %.1f %d %d %d %d %d %d\n", width, height, black, lit,
+                   red / lit, green / lit, blue / lit, ordered, white, min_x, max_x, min_y, max_y
+        }'
+}
+
+# Sets the stats variables from a screenshot and prints them.
+read_stats() {
+    read -r width height black lit red green blue ordered white min_x max_x min_y max_y \
+        < <(picture_stats "$1")
+    echo "$(basename "$1"): ${width}x${height}, black $black, lit $lit (mean red $red green $green" \
+        "blue $blue; red >= blue >= green in $ordered; near-white $white), lit x $min_x..$max_x," \
+        "y $min_y..$max_y"
+}
+
+# Black background and a pink, lit ribbon: lit pixels lead in red, then blue, then green.
+# Usage: expect_pink_on_black FILE WIDTH HEIGHT LEAST_LIT_PIXELS; leaves the stats variables set.
+expect_pink_on_black() {
+    local file=$1 expected_width=$2 expected_height=$3 least_lit=$4
+    read_stats "$file"
+    [ "$width" -eq "$expected_width" ] && [ "$height" -eq "$expected_height" ] ||
+        fail "$file is ${width}x${height}, expected ${expected_width}x${expected_height}"
+    [ $((black * 2)) -ge $((width * height)) ] || fail "$file: fewer than half the pixels are black"
+    [ "$lit" -ge "$least_lit" ] || fail "$file: only $lit lit pixels, expected $least_lit or more"
+    awk -v r="$red" -v g="$green" -v b="$blue" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }' ||
+        fail "$file: lit pixels are not pink (mean red $red, green $green, blue $blue)"
+    [ $((ordered * 100)) -ge $((lit * 95)) ] ||
+        fail "$file: only $ordered of $lit lit pixels have red >= blue >= green"
+}
+
+# Pixels that differ between two screenshots.
+differing_pixels() {
+    compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}'
 }
