@@ -73,12 +73,12 @@ changed=$(differing_pixels "$WORK/second.png" "$WORK/after_keys.png")
 [ "$changed" -ge 100 ] || fail "only $changed pixels changed after the keys: the program stopped drawing"
 pass "arrows and F-keys leave it running and drawing"
 
-end_with_key "$WINDOW" q
+key_ends_program "$WINDOW" q
 expect_only_display_warning
 pass "q ends it with status 0; stderr holds only freeglut's display warning"
 
 start_vorlin
-end_with_key "$WINDOW" Escape
+key_ends_program "$WINDOW" Escape
 expect_only_display_warning
 pass "Escape ends it with status 0"
 
@@ -87,7 +87,7 @@ pass "Escape ends it with status 0"
 program_start wine cmd /c "set DISPLAY=&& $(winepath -w "$exe")"
 window_wait
 sleep 1
-end_with_key "$WINDOW" Return
+key_ends_program "$WINDOW" Return
 expect_silent_program
 pass "without DISPLAY in its environment it prints nothing; Return ends it with status 0"
 

@@ -103,7 +103,7 @@ press_key() {
 
 # Presses KEY in WINDOW (the focused window when WINDOW is "focused", for a window manager's
 # tests) and fails unless the program then ends within SECONDS (3 unless given), with status 0.
-end_with_key() {
+key_ends_program() {
     local window=$1 key=$2 seconds=${3:-3}
     if [ "$window" = focused ]; then
         xdotool key "$key"
@@ -116,7 +116,7 @@ end_with_key() {
 
 # The same, and the program has written nothing at all.
 quit_with_key() {
-    end_with_key "$@"
+    key_ends_program "$@"
     expect_silent_program
 }
 
