@@ -7,7 +7,11 @@ first=${2:-60}
 last=${3:-300}
 
 xserver_start
-program_start "$vorlin"
+# With Mesa's rasterizer threads (32 of them here) the peak of the whole process rises once, by
+# 0.5 to 1 MiB, at a moment that depends on the machine's load: 560, 580 and 1032 KiB were seen
+# while other tests ran beside this one. Rasterizing on the program's own thread, the peak has
+# been flat to the KiB from 30 s on, so what is measured is the program.
+program_start env LP_NUM_THREADS=0 "$vorlin"
 window_wait
 
 # Peak resident set size in KiB, as the kernel counts it for the process.
@@ -23,12 +27,11 @@ program_running || fail "the program ended before $last s"
 late=$(peak_kib)
 echo "peak resident memory: $early KiB after $first s, $late KiB after $last s"
 
-# Nothing grows with time. The program's own state is static, but the peak of the whole process,
-# graphics library included, has been seen to rise once by 560 KiB while other tests ran beside
-# it, so allow 1 MiB. A leak of 8 bytes a frame, at the usual 700 frames a second, would
-# exceed that within the four minutes.
+# Nothing grows with time: the program's state is static. A leak of 4 bytes a frame, at the
+# 500 frames a second that one rasterizer thread draws here, would exceed 512 KiB within the
+# four minutes.
 growth=$((late - early))
-[ "$growth" -le 1024 ] || fail "peak memory grew by $growth KiB between $first s and $last s"
-pass "peak memory flat within 1024 KiB ($growth KiB)"
+[ "$growth" -le 512 ] || fail "peak memory grew by $growth KiB between $first s and $last s"
+pass "peak memory flat within 512 KiB ($growth KiB)"
 
 quit_with_key "$WINDOW" q 5
