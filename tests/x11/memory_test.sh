@@ -1,37 +1,51 @@
 #!/usr/bin/env bash
-# Peak memory of the real program stays flat: compared after one minute and after five.
-# Usage: memory_test.sh VORLIN_BINARY [FIRST_SECONDS LAST_SECONDS]
+# The real program's resident memory does not grow: read every half minute from one minute after
+# the start to five.
+# Usage: memory_test.sh VORLIN_BINARY [FIRST_SECONDS LAST_SECONDS [INTERVAL_SECONDS]]
 source "$(dirname "$0")/xserver.sh"
 vorlin=$1
 first=${2:-60}
 last=${3:-300}
+interval=${4:-30}
 
 xserver_start
-# With Mesa's rasterizer threads (32 of them here) the peak of the whole process rises once, by
-# 0.5 to 1 MiB, at a moment that depends on the machine's load: 560, 580 and 1032 KiB were seen
-# while other tests ran beside this one. Rasterizing on the program's own thread, the peak has
-# been flat to the KiB from 30 s on, so what is measured is the program.
-program_start env LP_NUM_THREADS=0 "$vorlin"
+program_start "$vorlin"
 window_wait
 
-# Peak resident set size in KiB, as the kernel counts it for the process.
-peak_kib() {
-    awk '/^VmHWM:/ {print $2}' "/proc/$PROGRAM_PID/status"
+# Resident memory in KiB, counted page by page over the process's mappings. The figures of
+# /proc/PID/status (VmRSS, and the peak VmHWM) are kept per thread and summed lazily: with the
+# graphics library's threads they swung by 0.5 MiB from one reading to the next, and twice made
+# a flat program look 1 MiB larger after five minutes than after one.
+resident_kib() {
+    awk '/^Rss:/ {print $2}' "/proc/$PROGRAM_PID/smaps_rollup"
 }
 
 sleep "$first"
 program_running || fail "the program ended during the first $first s"
-early=$(peak_kib)
-sleep $((last - first))
-program_running || fail "the program ended before $last s"
-late=$(peak_kib)
-echo "peak resident memory: $early KiB after $first s, $late KiB after $last s"
+early=$(resident_kib)
+previous=$early
+readings="$early"
+rises=0
+intervals=0
+for ((seconds = first + interval; seconds <= last; seconds += interval)); do
+    sleep "$interval"
+    program_running || fail "the program ended before $seconds s"
+    resident=$(resident_kib)
+    readings="$readings $resident"
+    intervals=$((intervals + 1))
+    [ "$resident" -gt "$previous" ] && rises=$((rises + 1))
+    previous=$resident
+done
+growth=$((previous - early))
+echo "resident memory every $interval s from $first s to $last s: $readings KiB"
 
-# Nothing grows with time: the program's state is static. A leak of 4 bytes a frame, at the
-# 500 frames a second that one rasterizer thread draws here, would exceed 512 KiB within the
-# four minutes.
-growth=$((late - early))
-[ "$growth" -le 512 ] || fail "peak memory grew by $growth KiB between $first s and $last s"
-pass "peak memory flat within 512 KiB ($growth KiB)"
+# The program's state is static: nothing grows with time. A leak raises the reading again and
+# again (1 byte a frame, at the 500 or more frames a second drawn here, is 15 KiB of new pages a
+# half minute) and, at 8 bytes a frame, passes 1 MiB within the four minutes. Two rises are
+# allowed for the graphics library settling in; seen so far: none.
+[ "$rises" -le 2 ] ||
+    fail "resident memory rose in $rises of $intervals readings ($readings KiB): it keeps growing"
+[ "$growth" -le 1024 ] || fail "resident memory grew by $growth KiB between $first s and $last s"
+pass "resident memory rose in $rises of $intervals readings, by $growth KiB in all"
 
 quit_with_key "$WINDOW" q 5
