@@ -53,14 +53,7 @@ start_vorlin
 pass "a window titled Vorlin at 300x300"
 sleep 5
 program_running || fail "the program ended within 5 s"
-screenshot "$WINDOW" "$WORK/first.png"
-expect_pink_on_black "$WORK/first.png" 300 300 300
-sleep 3
-screenshot "$WINDOW" "$WORK/second.png"
-expect_pink_on_black "$WORK/second.png" 300 300 300
-changed=$(differing_pixels "$WORK/first.png" "$WORK/second.png")
-echo "pixels changed in 3 s: $changed"
-[ "$changed" -ge 100 ] || fail "only $changed pixels changed in 3 s: the picture does not move"
+expect_moving_ribbon "$WORK/first.png" "$WORK/second.png" 3 300 300 300
 pass "a pink ribbon on black that moves"
 
 for key in Left Right Up Down F1 F5 F12; do

@@ -15,17 +15,8 @@ xdotool windowmove --sync "$WINDOW" 0 0
 
 sleep 6
 program_running || fail "the program ended within 6 s"
-screenshot "$WINDOW" "$WORK/first.png"
-expect_pink_on_black "$WORK/first.png" 300 300 300
-pass "after 6 s: a pink, lit ribbon on black"
-
-sleep 3
-screenshot "$WINDOW" "$WORK/second.png"
-expect_pink_on_black "$WORK/second.png" 300 300 300
-changed=$(differing_pixels "$WORK/first.png" "$WORK/second.png")
-echo "pixels changed in 3 s: $changed"
-[ "$changed" -ge 100 ] || fail "only $changed pixels changed in 3 s: the picture does not move"
-pass "the picture moves"
+expect_moving_ribbon "$WORK/first.png" "$WORK/second.png" 3 300 300 300
+pass "after 6 s: a pink, lit ribbon on black, and it moves"
 
 # After a resize the picture fills the new window with square pixels: the smaller dimension
 # spans +-128 world units at the origin, so the ribbon (within about 230 units of the origin,
@@ -62,13 +53,7 @@ xdotool windowmap --sync "$WINDOW"
 xdotool windowsize "$WINDOW" 300 300
 window_size_wait "$WINDOW" 300x300
 sleep 1
-screenshot "$WINDOW" "$WORK/restored.png"
-expect_pink_on_black "$WORK/restored.png" 300 300 300
-sleep 2
-screenshot "$WINDOW" "$WORK/restored_later.png"
-changed=$(differing_pixels "$WORK/restored.png" "$WORK/restored_later.png")
-echo "pixels changed in 2 s after the restore: $changed"
-[ "$changed" -ge 100 ] || fail "only $changed pixels changed after the restore: not drawing"
+expect_moving_ribbon "$WORK/restored.png" "$WORK/restored_later.png" 2 300 300 300
 pass "shrunk to 1x1, unmapped and restored: still running and drawing"
 
 quit_with_key "$WINDOW" q 5

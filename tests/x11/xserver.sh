@@ -182,6 +182,20 @@ expect_pink_on_black() {
         fail "$file: only $ordered of $lit lit pixels have red >= blue >= green"
 }
 
+# Two screenshots of WINDOW, FIRST and SECOND, taken SECONDS apart: each a pink ribbon on black of
+# WIDTH x HEIGHT with LEAST_LIT lit pixels or more, and 100 pixels or more changed between them.
+expect_moving_ribbon() {
+    local first=$1 second=$2 seconds=$3 width=$4 height=$5 least_lit=$6 changed
+    screenshot "$WINDOW" "$first"
+    expect_pink_on_black "$first" "$width" "$height" "$least_lit"
+    sleep "$seconds"
+    screenshot "$WINDOW" "$second"
+    expect_pink_on_black "$second" "$width" "$height" "$least_lit"
+    changed=$(differing_pixels "$first" "$second")
+    echo "pixels changed in $seconds s: $changed"
+    [ "$changed" -ge 100 ] || fail "only $changed pixels changed in $seconds s: the picture does not move"
+}
+
 # Pixels that differ between two screenshots.
 differing_pixels() {
     compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}'
