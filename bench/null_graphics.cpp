@@ -1,7 +1,6 @@
-// Graphics and toolkit entry points that do nothing, so a benchmark can time the render stage's
+// Graphics entry points that do nothing, so a benchmark can time the render stage's
 // own work (the loop, the arithmetic, the argument passing) without the graphics library's.
 #include <GL/glu.h>
-#include <GL/glut.h>
 
 extern "C" {
 void glDrawBuffer(GLenum) {}
@@ -26,8 +25,4 @@ void glEnd() {}
 void glFlush() {}
 void gluLookAt(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble,
                GLdouble) {}
-int glutGet(GLenum query) {
-    return query == GLUT_WINDOW_WIDTH || query == GLUT_WINDOW_HEIGHT ? 300 : 0;
-}
-void glutSwapBuffers() {}
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/callbacks.h"
+#include "app/simulation.h"
 #include "app/startup.h"
 #include "core/clock.h"
 #include "core/constants.h"
@@ -146,6 +147,26 @@ TEST_F(Program, StartUpSeedsFromTheWholeSecondsAndGivesTheFirstFourDrawsToThePat
     EXPECT_EQ(trail[0].time, start_now - 1.0);
     EXPECT_EQ(trail_tail, 0);
     EXPECT_EQ(trail_head, 0);
+}
+
+// Front ends that start several copies in the same second (a saver on each screen) add an
+// offset to the seed; the program's own start-up adds none.
+TEST_F(Program, SimulationStartSeedsTheWholeSecondsPlusTheOffset) {
+    struct Row {
+        std::uint32_t offset;
+        std::uint32_t seed;
+    };
+    for (const Row row : {Row{0, 1234}, Row{1, 1235}, Row{2, 1236}, Row{0xFFFFFFFFu, 1233}}) {
+        reset_program_state();
+        scripted_milliseconds = start_milliseconds;
+        start_simulation(row.offset);
+        EXPECT_EQ(pi, 3.141592653589793) << row.offset;
+        EXPECT_EQ(epsilon, 1e-6) << row.offset;
+        EXPECT_EQ(random_state, ReferenceRandom(row.seed).skip(4).state()) << row.offset;
+        ReferenceRandom draws(row.seed);
+        EXPECT_EQ(x_channel.p2, static_cast<double>(draws.draw() - 16384) * (1.0 / 128))
+            << row.offset;
+    }
 }
 
 TEST_F(Program, StartUpStateIsSetBeforeTheMainLoopBegins) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/glut_surface.h"
 #include "core/clock.h"
 #include "core/constants.h"
 #include "render/ribbon_renderer.h"
@@ -97,7 +98,7 @@ class RenderRibbon : public ::testing::Test {
         recording_window_width = width;
         recording_window_height = height;
         recording_clear_log();
-        render_ribbon();
+        render_ribbon(glut_window_surface);
     }
 
     // The one call with this name in the frame.

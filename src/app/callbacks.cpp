@@ -4,12 +4,13 @@
 
 #include <cstdlib>
 
+#include "app/glut_surface.h"
 #include "app/simulation.h"
 #include "render/ribbon_renderer.h"
 
 void draw_frame() {
     advance_simulation();
-    render_ribbon();
+    render_ribbon(glut_window_surface);
 }
 
 void request_redraw() {

@@ -2,11 +2,9 @@
 
 #include <GL/glut.h>
 
-#include <cmath>
-
 #include "app/callbacks.h"
 #include "app/simulation.h"
-#include "core/constants.h"
+#include "render/fixed_render_state.h"
 
 int run_vorlin(int argc, char** argv) {
     // The command line goes whole to the toolkit; the program has no options of its own.
@@ -19,22 +17,13 @@ int run_vorlin(int argc, char** argv) {
     // does not lean on that.
     glutSetWindow(window);
 
-    pi = std::atan2(0.0, -1.0);
-    epsilon = 1e-6;
-
     glutDisplayFunc(draw_frame);
     glutIdleFunc(request_redraw);
     glutReshapeFunc(request_redraw_after_reshape);
     glutKeyboardFunc(quit_on_key);
 
-    // Fixed render state, set once. The clear colour stays the default black.
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // additive: overlapping sheets add up toward white
-    glEnable(GL_NORMALIZE);             // the ribbon's normals are handed over unnormalised
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_BLEND);
-
+    set_fixed_render_state();
+    // Also fixes pi and epsilon, which nothing reads before it.
     start_simulation();
 
     glutMainLoop();

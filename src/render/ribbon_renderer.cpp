@@ -1,7 +1,7 @@
 #include "render/ribbon_renderer.h"
 
+#include <GL/gl.h>
 #include <GL/glu.h>
-#include <GL/glut.h>
 
 #include <cmath>
 
@@ -93,7 +93,7 @@ void draw_strip() {
 
 }  // namespace
 
-void render_ribbon() {
+void render_ribbon(const FrameSurface& surface) {
     // Draw into the back buffer and start from black: the clear colour is never set.
     glDrawBuffer(GL_BACK);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -101,8 +101,8 @@ void render_ribbon() {
     // Restarted every frame: nothing carries over from the last window size.
     double view_half_width = smaller_half_extent;
     double view_half_height = smaller_half_extent;
-    const int width = glutGet(GLUT_WINDOW_WIDTH);
-    const int height = glutGet(GLUT_WINDOW_HEIGHT);
+    const int width = surface.window_width();
+    const int height = surface.window_height();
 
     // A minimised window has no area: its aspect would be infinite or not a number, and so
     // would the projection built from it. Such a frame is only cleared and presented.
@@ -120,8 +120,8 @@ void render_ribbon() {
         draw_strip();
     }
 
-    glutSwapBuffers();
+    surface.swap_buffers();
     // The swap flushes by itself; the explicit flush keeps the frame's end the same on every
-    // toolkit.
+    // front end.
     glFlush();
 }

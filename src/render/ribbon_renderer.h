@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/frame_surface.h"
+
 // Light 0 and the material: single precision, as the graphics library's vector calls take them.
 // Handed over by pointer in every frame and never modified.
 extern const float light_colour[4];       // diffuse and specular colour of light 0: white
@@ -26,6 +28,6 @@ constexpr double strip_alpha_step = 0.04;
 constexpr double strip_alpha_limit = 0.8;
 
 // One frame of the picture: clears, sets the orbiting camera, light and material, draws the
-// ring from the tail up to, not including, the head as one quad strip, and presents it. A
-// window of zero width or height is only cleared and presented.
-void render_ribbon();
+// ring from the tail up to, not including, the head as one quad strip, and presents it through
+// the front end's surface. A window of zero width or height is only cleared and presented.
+void render_ribbon(const FrameSurface& surface);

@@ -1,17 +1,13 @@
 #include "support/simulation_start.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "app/simulation.h"
 #include "core/clock.h"
-#include "core/constants.h"
 #include "support/scripted_clock.h"
 #include "trail/trail_ring.h"
 
 void start_simulation_at(std::uint32_t counter_milliseconds) {
-    pi = std::atan2(0.0, -1.0);
-    epsilon = 1e-6;
     last_counter_reading = 0;
     counter_wraps = 0;
     std::memset(trail, 0, sizeof trail);
