@@ -1,28 +1,18 @@
 // Graphics entry points that do nothing, so a benchmark can time the render stage's
 // own work (the loop, the arithmetic, the argument passing) without the graphics library's.
+#include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "support/graphics_calls.h"
+
+// The list names every parameter; these stand-ins read none of them.
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+
 extern "C" {
-void glDrawBuffer(GLenum) {}
-void glClear(GLbitfield) {}
-void glViewport(GLint, GLint, GLsizei, GLsizei) {}
-void glMatrixMode(GLenum) {}
-void glLoadIdentity() {}
-void glFrustum(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
-void glLightfv(GLenum, GLenum, const GLfloat*) {}
-void glLightModeli(GLenum, GLint) {}
-void glMaterialfv(GLenum, GLenum, const GLfloat*) {}
-void glMaterialf(GLenum, GLenum, GLfloat) {}
-void glEnable(GLenum) {}
-void glColorMaterial(GLenum, GLenum) {}
-void glEnableClientState(GLenum) {}
-void glVertexPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
-void glNormalPointer(GLenum, GLsizei, const GLvoid*) {}
-void glBegin(GLenum) {}
-void glColor4d(GLdouble, GLdouble, GLdouble, GLdouble) {}
-void glArrayElement(GLint) {}
-void glEnd() {}
-void glFlush() {}
-void gluLookAt(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble,
-               GLdouble) {}
+#define NULL_ENTRY_POINT(result, name, parameters, recorded) \
+    result name parameters {                                 \
+        return result();                                     \
+    }
+VORLIN_RENDER_STAGE_CALLS(NULL_ENTRY_POINT)
+#undef NULL_ENTRY_POINT
 }

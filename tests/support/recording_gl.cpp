@@ -10,6 +10,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "support/graphics_calls.h"
+
 #ifdef _WIN32
 // On Windows freeglut's header makes glutInit and glutCreateWindow inline wrappers that hand the
 // program's exit function to __glutInitWithExit and __glutCreateWindowWithExit, which the layer
@@ -51,24 +53,14 @@ double number(Value value) {
     return static_cast<double>(value);
 }
 
-// Opens a log entry; the entry point fills in the rest and then closes it with end_call.
-RecordedCall& begin_call(const char* name, std::initializer_list<double> numbers = {},
-                         std::initializer_list<const void*> pointers = {}) {
+// Opens a log entry; the entry point's steps fill in the rest and end_call closes it.
+RecordedCall& begin_call(const char* name) {
     RecordedCall& call = recorded_call_count < recorded_call_capacity
                              ? recorded_calls[recorded_call_count]
                              : overflow_call;
     ++recorded_call_count;
     call = RecordedCall{};
     call.name = name;
-    for (const double value : numbers) {
-        if (!std::isfinite(value)) {
-            ++recorded_non_finite_values;
-        }
-        call.numbers[call.number_count++] = value;
-    }
-    for (const void* pointer : pointers) {
-        call.pointers[call.pointer_count++] = pointer;
-    }
     return call;
 }
 
@@ -76,21 +68,6 @@ void end_call(const RecordedCall& call) {
     if (recording_call_hook != nullptr) {
         recording_call_hook(call);
     }
-}
-
-void record(const char* name, std::initializer_list<double> numbers = {},
-            std::initializer_list<const void*> pointers = {}) {
-    end_call(begin_call(name, numbers, pointers));
-}
-
-void copy_floats(RecordedCall& call, const GLfloat* values, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (!std::isfinite(values[i])) {
-            ++recorded_non_finite_values;
-        }
-        call.floats[i] = values[i];
-    }
-    call.float_count = count;
 }
 
 // How many floats glLightfv reads for a parameter name.
@@ -191,166 +168,63 @@ void recording_describe(const RecordedCall& call, char* text, int capacity) {
     description.append(")");
 }
 
-extern "C" {
+// The steps an entry point of the list records with, into the entry being written.
+namespace {
 
-// --- GL
-void glDrawBuffer(GLenum mode) {
-    record("glDrawBuffer", {number(mode)});
+RecordedCall* open_entry;
+
+// Opens the entry of one call for its steps and, when they are done, closes it.
+class RecordedEntry {
+  public:
+    explicit RecordedEntry(const char* name) {
+        open_entry = &begin_call(name);
+    }
+    ~RecordedEntry() {
+        end_call(*open_entry);
+    }
+    RecordedEntry(const RecordedEntry&) = delete;
+    RecordedEntry& operator=(const RecordedEntry&) = delete;
+};
+
+template <typename... Values>
+void numbers(Values... values) {
+    for (const double value : {number(values)...}) {
+        if (!std::isfinite(value)) {
+            ++recorded_non_finite_values;
+        }
+        open_entry->numbers[open_entry->number_count++] = value;
+    }
 }
 
-void glClear(GLbitfield mask) {
-    record("glClear", {number(mask)});
+template <typename... Pointers>
+void pointers(Pointers... values) {
+    for (const void* pointer : {static_cast<const void*>(values)...}) {
+        open_entry->pointers[open_entry->pointer_count++] = pointer;
+    }
 }
 
-void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    record("glViewport", {number(x), number(y), number(width), number(height)});
+void floats(const GLfloat* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            ++recorded_non_finite_values;
+        }
+        open_entry->floats[i] = values[i];
+    }
+    open_entry->float_count = count;
 }
 
-void glMatrixMode(GLenum mode) {
-    record("glMatrixMode", {number(mode)});
+void text(const char* value) {
+    std::strncpy(open_entry->text, value, recorded_text_capacity - 1);
 }
 
-void glLoadIdentity() {
-    record("glLoadIdentity");
+template <typename Callback>
+void callback(Callback function, Callback& slot) {
+    slot = function;
+    open_entry->callback = as_recorded(function);
 }
 
-void glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble near_plane,
-               GLdouble far_plane) {
-    record("glFrustum", {left, right, bottom, top, near_plane, far_plane});
-}
-
-void glLightfv(GLenum light, GLenum name, const GLfloat* values) {
-    RecordedCall& call = begin_call("glLightfv", {number(light), number(name)}, {values});
-    copy_floats(call, values, light_value_count(name));
-    end_call(call);
-}
-
-void glLightModeli(GLenum name, GLint value) {
-    record("glLightModeli", {number(name), number(value)});
-}
-
-void glMaterialfv(GLenum face, GLenum name, const GLfloat* values) {
-    RecordedCall& call = begin_call("glMaterialfv", {number(face), number(name)}, {values});
-    copy_floats(call, values, material_value_count(name));
-    end_call(call);
-}
-
-void glMaterialf(GLenum face, GLenum name, GLfloat value) {
-    record("glMaterialf", {number(face), number(name), number(value)});
-}
-
-void glEnable(GLenum capability) {
-    record("glEnable", {number(capability)});
-}
-
-void glBlendFunc(GLenum source, GLenum destination) {
-    record("glBlendFunc", {number(source), number(destination)});
-}
-
-void glShadeModel(GLenum mode) {
-    record("glShadeModel", {number(mode)});
-}
-
-void glColorMaterial(GLenum face, GLenum mode) {
-    record("glColorMaterial", {number(face), number(mode)});
-}
-
-void glEnableClientState(GLenum array) {
-    record("glEnableClientState", {number(array)});
-}
-
-void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
-    record("glVertexPointer", {number(size), number(type), number(stride)}, {pointer});
-}
-
-void glNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer) {
-    record("glNormalPointer", {number(type), number(stride)}, {pointer});
-}
-
-void glBegin(GLenum mode) {
-    record("glBegin", {number(mode)});
-}
-
-void glColor4d(GLdouble red, GLdouble green, GLdouble blue, GLdouble alpha) {
-    record("glColor4d", {red, green, blue, alpha});
-}
-
-void glArrayElement(GLint index) {
-    record("glArrayElement", {number(index)});
-}
-
-void glEnd() {
-    record("glEnd");
-}
-
-void glFlush() {
-    record("glFlush");
-}
-
-// --- GLU
-void gluLookAt(GLdouble eye_x, GLdouble eye_y, GLdouble eye_z, GLdouble centre_x, GLdouble centre_y,
-               GLdouble centre_z, GLdouble up_x, GLdouble up_y, GLdouble up_z) {
-    record("gluLookAt", {eye_x, eye_y, eye_z, centre_x, centre_y, centre_z, up_x, up_y, up_z});
-}
-
-// --- GLUT
-void glutInit(int* argument_count, char** arguments) {
-    record("glutInit", {number(*argument_count)}, {argument_count, arguments});
-}
-
-void glutInitDisplayMode(unsigned int mode) {
-    record("glutInitDisplayMode", {number(mode)});
-}
-
-int glutCreateWindow(const char* title) {
-    RecordedCall& call = begin_call("glutCreateWindow", {}, {title});
-    std::strncpy(call.text, title, recorded_text_capacity - 1);
-    end_call(call);
-    return recording_window_identifier;
-}
-
-void glutSetWindow(int window) {
-    record("glutSetWindow", {number(window)});
-}
-
-void glutDisplayFunc(void (*callback)()) {
-    recorded_display_callback = callback;
-    RecordedCall& call = begin_call("glutDisplayFunc");
-    call.callback = as_recorded(callback);
-    end_call(call);
-}
-
-void glutIdleFunc(void (*callback)()) {
-    recorded_idle_callback = callback;
-    RecordedCall& call = begin_call("glutIdleFunc");
-    call.callback = as_recorded(callback);
-    end_call(call);
-}
-
-void glutReshapeFunc(void (*callback)(int, int)) {
-    recorded_reshape_callback = callback;
-    RecordedCall& call = begin_call("glutReshapeFunc");
-    call.callback = as_recorded(callback);
-    end_call(call);
-}
-
-void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) {
-    recorded_keyboard_callback = callback;
-    RecordedCall& call = begin_call("glutKeyboardFunc");
-    call.callback = as_recorded(callback);
-    end_call(call);
-}
-
-void glutMainLoop() {
-    record("glutMainLoop");
-}
-
-void glutPostRedisplay() {
-    record("glutPostRedisplay");
-}
-
-int glutGet(GLenum query) {
-    record("glutGet", {number(query)});
+// What the toolkit answers for the window's size.
+int window_answer(GLenum query) {
     switch (query) {
         case GLUT_WINDOW_WIDTH:
             return recording_window_width;
@@ -361,9 +235,18 @@ int glutGet(GLenum query) {
     }
 }
 
-void glutSwapBuffers() {
-    record("glutSwapBuffers");
-}
+}  // namespace
+
+extern "C" {
+
+// Each entry point opens its entry, runs its steps and closes the entry when it returns.
+#define RECORDING_ENTRY_POINT(result, name, parameters, recorded) \
+    result name parameters {                                      \
+        const RecordedEntry entry(#name);                         \
+        recorded                                                  \
+    }
+VORLIN_GRAPHICS_CALLS(RECORDING_ENTRY_POINT)
+#undef RECORDING_ENTRY_POINT
 
 #ifdef _WIN32
 void __glutInitWithExit(int* argument_count, char** arguments, void (* /*exit_function*/)(int)) {
@@ -377,30 +260,9 @@ int __glutCreateWindowWithExit(const char* title, void (* /*exit_function*/)(int
 // Code compiled against the graphics headers calls their entry points through import pointers,
 // __imp_NAME, that the DLL's import library would fill in. Pointers of those names to the
 // definitions above let the layer stand in for opengl32.dll and glu32.dll.
-#define RECORDING_IMPORT_POINTER(name) decltype(&name) __imp_##name = &name;
-RECORDING_IMPORT_POINTER(glDrawBuffer)
-RECORDING_IMPORT_POINTER(glClear)
-RECORDING_IMPORT_POINTER(glViewport)
-RECORDING_IMPORT_POINTER(glMatrixMode)
-RECORDING_IMPORT_POINTER(glLoadIdentity)
-RECORDING_IMPORT_POINTER(glFrustum)
-RECORDING_IMPORT_POINTER(glLightfv)
-RECORDING_IMPORT_POINTER(glLightModeli)
-RECORDING_IMPORT_POINTER(glMaterialfv)
-RECORDING_IMPORT_POINTER(glMaterialf)
-RECORDING_IMPORT_POINTER(glEnable)
-RECORDING_IMPORT_POINTER(glBlendFunc)
-RECORDING_IMPORT_POINTER(glShadeModel)
-RECORDING_IMPORT_POINTER(glColorMaterial)
-RECORDING_IMPORT_POINTER(glEnableClientState)
-RECORDING_IMPORT_POINTER(glVertexPointer)
-RECORDING_IMPORT_POINTER(glNormalPointer)
-RECORDING_IMPORT_POINTER(glBegin)
-RECORDING_IMPORT_POINTER(glColor4d)
-RECORDING_IMPORT_POINTER(glArrayElement)
-RECORDING_IMPORT_POINTER(glEnd)
-RECORDING_IMPORT_POINTER(glFlush)
-RECORDING_IMPORT_POINTER(gluLookAt)
+#define RECORDING_IMPORT_POINTER(result, name, parameters, recorded) \
+    decltype(&name) __imp_##name = &name;
+VORLIN_GRAPHICS_LIBRARY_CALLS(RECORDING_IMPORT_POINTER)
 #undef RECORDING_IMPORT_POINTER
 #endif
 
