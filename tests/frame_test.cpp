@@ -9,16 +9,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/callbacks.h"
+#include "app/glut_surface.h"
 #include "app/simulation.h"
 #include "app/startup.h"
 #include "core/clock.h"
 #include "core/constants.h"
 #include "core/random.h"
 #include "path/path_segments.h"
+#include "render/ribbon_renderer.h"
 #include "support/call_table.h"
+#include "support/graphics_calls.h"
 #include "support/live_slots.h"
 #include "support/recording_gl.h"
 #include "support/reference_random.h"
@@ -109,14 +114,13 @@ TEST_F(Program, StartUpMakesItsCallsInOrder) {
         {"glEnable", {GL_BLEND}},
         {"glutMainLoop", {}},
     }));
-    ASSERT_GE(recorded_call_count, 8);
     // The command line goes whole to the toolkit.
-    EXPECT_EQ(recorded_calls[0].pointers[1], static_cast<const void*>(arguments));
-    EXPECT_STREQ(recorded_calls[2].text, "Vorlin");
-    EXPECT_EQ(recorded_calls[4].callback, as_callback(draw_frame));
-    EXPECT_EQ(recorded_calls[5].callback, as_callback(request_redraw));
-    EXPECT_EQ(recorded_calls[6].callback, as_callback(request_redraw_after_reshape));
-    EXPECT_EQ(recorded_calls[7].callback, as_callback(quit_on_key));
+    EXPECT_EQ(recorded_call("glutInit").pointers[1], static_cast<const void*>(arguments));
+    EXPECT_STREQ(recorded_call("glutCreateWindow").text, "Vorlin");
+    EXPECT_EQ(recorded_call("glutDisplayFunc").callback, as_callback(draw_frame));
+    EXPECT_EQ(recorded_call("glutIdleFunc").callback, as_callback(request_redraw));
+    EXPECT_EQ(recorded_call("glutReshapeFunc").callback, as_callback(request_redraw_after_reshape));
+    EXPECT_EQ(recorded_call("glutKeyboardFunc").callback, as_callback(quit_on_key));
 }
 
 TEST_F(Program, StartUpSeedsFromTheWholeSecondsAndGivesTheFirstFourDrawsToThePath) {
@@ -220,28 +224,30 @@ TEST_F(Program, FirstFrameRunsTheStagesInOrderAndDrawsTheTailSlot) {
               std::vector<double>(3, 0.0))
         << "the head slot was not filled";
 
-    // Stage 5: the whole frame, with this frame's camera angle and the tail slot 0 only.
+    // Stage 5, in the window's size at the draw, with this frame's camera angle and the tail
+    // slot 0 only, and presented.
     const double orbit_angle = std::fmod(0.1 * now, 2 * pi);
-    EXPECT_TRUE(recorded_calls_match(
-        0, {{"glDrawBuffer", {GL_BACK}},
-            {"glClear", {GL_COLOR_BUFFER_BIT}},
-            {"glutGet", {GLUT_WINDOW_WIDTH}},
-            {"glutGet", {GLUT_WINDOW_HEIGHT}},
-            {"glViewport", {0, 0, 300, 300}},
-            {"glMatrixMode", {GL_PROJECTION}},
-            {"glLoadIdentity", {}},
-            {"glFrustum", {-1, 1, -1, 1, 10, 12800}},
-            {"gluLookAt",
-             {1280 * std::sin(orbit_angle), 0, 1280 * std::cos(orbit_angle), 0, 0, 0, 0, 1, 0}}}));
-    EXPECT_TRUE(recorded_calls_match(24, {{"glBegin", {GL_QUAD_STRIP}},
-                                          {"glColor4d", {0, 0, 0, 0}},
-                                          {"glArrayElement", {0}},
-                                          {"glArrayElement", {1}},
-                                          {"glColor4d", {1, 0.53, 0.67, 0.04}},
-                                          {"glEnd", {}},
-                                          {"glutSwapBuffers", {}},
-                                          {"glFlush", {}}}));
-    EXPECT_EQ(recorded_call_count, 32);
+    EXPECT_TRUE(recorded_run_is(viewport_and_frustum_calls(300, 300, 1, 1)));
+    EXPECT_TRUE(recorded_run_is(
+        {{"gluLookAt",
+          {1280 * std::sin(orbit_angle), 0, 1280 * std::cos(orbit_angle), 0, 0, 0, 0, 1, 0}}}));
+    const std::vector<ExpectedCall> strip_to_end = {{"glBegin", {GL_QUAD_STRIP}},
+                                                    {"glColor4d", {0, 0, 0, 0}},
+                                                    {"glArrayElement", {0}},
+                                                    {"glArrayElement", {1}},
+                                                    {"glColor4d", {1, 0.53, 0.67, 0.04}},
+                                                    {"glEnd", {}},
+                                                    {"glutSwapBuffers", {}},
+                                                    {"glFlush", {}}};
+    EXPECT_TRUE(recorded_run_is(strip_to_end));
+    EXPECT_TRUE(recorded_log_ends_with(strip_to_end));
+    // The rest of the frame is the render stage's for the state the stages left, call for call
+    // (render_test.cpp holds that frame to the program's exact calls).
+    const std::vector<RecordedCall> drawn = recorded_log();
+    recording_call_hook = nullptr;
+    recording_clear_log();
+    render_ribbon(glut_window_surface);
+    EXPECT_TRUE(recorded_log_equals(drawn));
 }
 
 TEST_F(Program, ZeroSizedWindowOnlyClearsAndPresentsWhileTheTrailGoesOn) {
@@ -264,11 +270,13 @@ TEST_F(Program, ZeroSizedWindowOnlyClearsAndPresentsWhileTheTrailGoesOn) {
     recording_window_height = 200;
     frame_after(100);
     EXPECT_EQ(trail_head, 3);
-    EXPECT_TRUE(recorded_calls_match(4, viewport_and_frustum_calls(400, 200, 2, 1)));
-    const std::vector<int> elements = recorded_indices_of("glArrayElement");
-    ASSERT_EQ(elements.size(), 6u);
-    EXPECT_EQ(recorded_calls[elements[4]].numbers[0], 4);
-    EXPECT_EQ(recorded_calls[elements[5]].numbers[0], 5);
+    EXPECT_TRUE(recorded_run_is(viewport_and_frustum_calls(400, 200, 2, 1)));
+    // Slots 0 to 2, the last the one filled while minimised.
+    std::vector<double> elements;
+    for (const int index : recorded_indices_of("glArrayElement")) {
+        elements.push_back(recorded_calls[index].numbers[0]);
+    }
+    EXPECT_EQ(elements, (std::vector<double>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(std::vector<double>(ribbon_vertices[4], ribbon_vertices[4] + 3),
               filled_while_minimised);
 }
@@ -279,9 +287,8 @@ TEST_F(Program, ManyFramesStayWholeAndFinite) {
     for (int frame = 0; frame < 2400; ++frame) {
         frame_after(frame % 7 == 0 ? 33 : 16);
         ASSERT_EQ(recorded_non_finite_values, 0) << "frame " << frame;
-        ASSERT_TRUE(recorded_calls_match(0, {{"glDrawBuffer", {GL_BACK}}})) << "frame " << frame;
-        ASSERT_TRUE(recorded_calls_match(recorded_call_count - 2,
-                                         {{"glutSwapBuffers", {}}, {"glFlush", {}}}))
+        ASSERT_TRUE(recorded_log_starts_with({{"glDrawBuffer", {GL_BACK}}})) << "frame " << frame;
+        ASSERT_TRUE(recorded_log_ends_with({{"glutSwapBuffers", {}}, {"glFlush", {}}}))
             << "frame " << frame;
         // Two vertices for every live slot but the head.
         ASSERT_EQ(static_cast<int>(recorded_indices_of("glArrayElement").size()),
@@ -301,6 +308,31 @@ TEST_F(Program, IdleAndReshapeOnlyAskForTheNextFrame) {
     recording_clear_log();
     recorded_reshape_callback(640, 480);
     EXPECT_TRUE(recorded_log_is({{"glutPostRedisplay", {}}}));
+}
+
+// Start-up, a frame and the idle and reshape callbacks between them call every entry point of
+// the list the graphics stand-ins are made from, and no other.
+TEST_F(Program, StartUpAndAFrameMakeExactlyTheListedCalls) {
+    std::set<std::string> called;
+    const auto note_calls = [&called] {
+        for (const RecordedCall& call : recorded_log()) {
+            called.insert(call.name);
+        }
+    };
+    start();
+    note_calls();
+    frame_after(16);
+    note_calls();
+    recording_clear_log();
+    recorded_idle_callback();
+    recorded_reshape_callback(640, 480);
+    note_calls();
+
+    std::set<std::string> listed;
+#define LISTED_NAME(result, name, parameters, recorded) listed.insert(#name);
+    VORLIN_GRAPHICS_CALLS(LISTED_NAME)
+#undef LISTED_NAME
+    EXPECT_EQ(called, listed);
 }
 
 // Runs at exit in the child process of the death test below: reports the last recorded call.

@@ -1,5 +1,6 @@
-// The render stage against the recording graphics layer: the calls of a frame, in order and
-// value for value.
+// The render stage against the recording graphics layer. One test holds a whole frame call by
+// call, value for value: the program's exact frame. The others find the calls they check by
+// name, so a call added to the frame changes that one table only.
 #include <GL/gl.h>
 #include <GL/glut.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/glut_surface.h"
@@ -14,7 +17,7 @@
 #include "core/constants.h"
 #include "render/ribbon_renderer.h"
 #include "support/call_table.h"
-#include "support/live_slots.h"
+#include "support/graphics_calls.h"
 #include "support/recording_gl.h"
 #include "trail/trail_ring.h"
 
@@ -69,15 +72,33 @@ std::vector<ExpectedCall> expected_strip(const std::vector<int>& slots) {
     return strip;
 }
 
-// The slots from tail to head, head excluded, without the ring's mask arithmetic.
-std::vector<int> slots_between(int tail, int head) {
+// `count` slots from `tail` on, running on from the last slot to slot 0, written without the
+// ring's mask arithmetic.
+std::vector<int> slots_from(int tail, int count) {
     std::vector<int> slots;
-    const int count = live_slots_between(tail, head) - 1;
     for (int k = 0; k < count; ++k) {
         slots.push_back((tail + k) % trail_size);
     }
     return slots;
 }
+
+std::string described(const RecordedCall& call) {
+    char text[256];
+    recording_describe(call, text, static_cast<int>(sizeof text));
+    return text;
+}
+
+// A frame's window, without the toolkit: its size and a swap that records nothing.
+int surface_width = 300;
+int surface_height = 300;
+int silent_surface_width() {
+    return surface_width;
+}
+int silent_surface_height() {
+    return surface_height;
+}
+void silent_swap() {}
+const FrameSurface silent_surface = {silent_surface_width, silent_surface_height, silent_swap};
 
 class RenderRibbon : public ::testing::Test {
   protected:
@@ -101,14 +122,6 @@ class RenderRibbon : public ::testing::Test {
         render_ribbon(glut_window_surface);
     }
 
-    // The one call with this name in the frame.
-    static const RecordedCall& only(const char* name) {
-        static const RecordedCall missing{};
-        const std::vector<int> indices = recorded_indices_of(name);
-        EXPECT_EQ(indices.size(), 1u) << name;
-        return indices.size() == 1 ? recorded_calls[indices[0]] : missing;
-    }
-
     static int strip_start() {
         const std::vector<int> indices = recorded_indices_of("glBegin");
         EXPECT_EQ(indices.size(), 1u);
@@ -116,6 +129,7 @@ class RenderRibbon : public ::testing::Test {
     }
 };
 
+// The program's exact frame: every call, in order, value for value.
 TEST_F(RenderRibbon, FrameDrawingThreeSlotsMakesEveryCallInOrder) {
     trail_tail = 5;
     trail_head = 8;
@@ -166,101 +180,95 @@ TEST_F(RenderRibbon, FrameDrawingThreeSlotsMakesEveryCallInOrder) {
     }));
 }
 
+// The render stage calls every entry point of its list and no other: the list the test and
+// benchmark stand-ins are made from stays the render stage's own.
+TEST_F(RenderRibbon, FrameMakesExactlyTheListedRenderStageCalls) {
+    trail_tail = 5;
+    trail_head = 8;
+    recording_clear_log();
+    render_ribbon(silent_surface);
+
+    std::set<std::string> listed;
+#define LISTED_NAME(result, name, parameters, recorded) listed.insert(#name);
+    VORLIN_RENDER_STAGE_CALLS(LISTED_NAME)
+#undef LISTED_NAME
+    std::set<std::string> called;
+    for (const RecordedCall& call : recorded_log()) {
+        called.insert(call.name);
+    }
+    EXPECT_EQ(called, listed);
+}
+
 TEST_F(RenderRibbon, RepeatedFramesIssueTheSameCalls) {
     // Every setting is issued afresh: nothing is skipped or accumulates from frame to frame.
     trail_tail = 40;
     trail_head = 90;
     render(640, 480);
-    const int first_count = recorded_call_count;
-    std::vector<RecordedCall> first(recorded_calls, recorded_calls + first_count);
+    const std::vector<RecordedCall> first = recorded_log();
 
     render(640, 480);
-    ASSERT_EQ(recorded_call_count, first_count);
-    for (int i = 0; i < first_count; ++i) {
-        char expected[256];
-        char recorded[256];
-        recording_describe(first[static_cast<std::size_t>(i)], expected, 256);
-        recording_describe(recorded_calls[i], recorded, 256);
-        ASSERT_STREQ(recorded, expected) << "call " << i;
-    }
+    EXPECT_TRUE(recorded_log_equals(first));
 }
 
 struct RingCase {
     const char* description;
     int tail;
     int head;
+    int drawn_slots;  // every live slot but the head
+    // The strip's vertices, oldest first, where the row spells them out.
+    std::vector<double> elements;
 };
 
 class RingStrip : public RenderRibbon, public ::testing::WithParamInterface<RingCase> {};
 
 TEST_P(RingStrip, DrawsTheSlotsFromTailUpToTheHead) {
     const RingCase& ring = GetParam();
+    trail_tail = 5;
+    trail_head = 8;
+    render(300, 300);
+    const std::vector<RecordedCall> other_ring = recorded_log();
+    const int other_strip = strip_start();
+
     trail_tail = ring.tail;
     trail_head = ring.head;
     render(300, 300);
 
-    const std::vector<ExpectedCall> strip = expected_strip(slots_between(ring.tail, ring.head));
-    EXPECT_TRUE(recorded_calls_match(strip_start(), strip));
-    // The rest of the frame is unchanged: the strip is followed by the swap and the flush.
-    EXPECT_TRUE(recorded_calls_match(strip_start() + static_cast<int>(strip.size()),
-                                     {{"glutSwapBuffers", {}}, {"glFlush", {}}}));
-    EXPECT_EQ(recorded_call_count, strip_start() + static_cast<int>(strip.size()) + 2);
+    // The strip, then the swap and the flush end the frame.
+    std::vector<ExpectedCall> strip_to_end =
+        expected_strip(slots_from(ring.tail, ring.drawn_slots));
+    strip_to_end.push_back({"glutSwapBuffers", {}});
+    strip_to_end.push_back({"glFlush", {}});
+    EXPECT_TRUE(recorded_run_is(strip_to_end));
+    EXPECT_TRUE(recorded_log_ends_with(strip_to_end));
+
+    // Clear, camera, light and material come before it whatever the ring holds: the same calls
+    // as in a frame of another ring.
+    ASSERT_EQ(strip_start(), other_strip);
+    for (int i = 0; i < other_strip; ++i) {
+        EXPECT_EQ(described(recorded_calls[i]), described(other_ring[static_cast<std::size_t>(i)]))
+            << "call " << i;
+    }
+
+    if (!ring.elements.empty()) {
+        std::vector<double> elements;
+        for (const int index : recorded_indices_of("glArrayElement")) {
+            elements.push_back(recorded_calls[index].numbers[0]);
+        }
+        EXPECT_EQ(elements, ring.elements);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rings, RingStrip,
-    ::testing::Values(RingCase{"empty", 37, 37}, RingCase{"empty_at_zero", 0, 0},
-                      RingCase{"one_slot", 10, 11}, RingCase{"twenty_slots", 200, 220},
-                      RingCase{"wrapped", 510, 2}, RingCase{"wrapped_onto_zero", 500, 0},
-                      RingCase{"fullest", 7, 6}, RingCase{"fullest_from_zero", 0, 511},
-                      RingCase{"fullest_onto_zero", 1, 0}),
+    ::testing::Values(RingCase{"empty", 37, 37, 0, {}}, RingCase{"empty_at_zero", 0, 0, 0, {}},
+                      RingCase{"one_slot", 10, 11, 1, {20, 21}},
+                      RingCase{"twenty_slots", 200, 220, 20, {}},
+                      RingCase{"wrapped", 510, 2, 4, {1020, 1021, 1022, 1023, 0, 1, 2, 3}},
+                      RingCase{"wrapped_onto_zero", 500, 0, 12, {}},
+                      RingCase{"fullest", 7, 6, 511, {}},
+                      RingCase{"fullest_from_zero", 0, 511, 511, {}},
+                      RingCase{"fullest_onto_zero", 1, 0, 511, {}}),
     [](const ::testing::TestParamInfo<RingCase>& ring) { return ring.param.description; });
-
-TEST_F(RenderRibbon, EmptyRingIsAnEmptyStripInAWholeFrame) {
-    trail_tail = 37;
-    trail_head = 37;
-    render(300, 300);
-    EXPECT_TRUE(recorded_calls_match(strip_start(), {{"glBegin", {GL_QUAD_STRIP}},
-                                                     {"glColor4d", {0, 0, 0, 0}},
-                                                     {"glEnd", {}},
-                                                     {"glutSwapBuffers", {}},
-                                                     {"glFlush", {}}}));
-    // Clear, camera, light and material are all still issued.
-    EXPECT_EQ(strip_start(), 24);
-}
-
-TEST_F(RenderRibbon, OneSlotIsTwoVerticesAndOneColourStep) {
-    trail_tail = 10;
-    trail_head = 11;
-    render(300, 300);
-    EXPECT_TRUE(recorded_calls_match(strip_start(), {{"glBegin", {GL_QUAD_STRIP}},
-                                                     {"glColor4d", {0, 0, 0, 0}},
-                                                     element(20),
-                                                     element(21),
-                                                     pink(0.04),
-                                                     {"glEnd", {}}}));
-}
-
-TEST_F(RenderRibbon, WrappedRingRunsOnFromTheEndOfTheArraysToTheirStart) {
-    trail_tail = 510;
-    trail_head = 2;
-    render(300, 300);
-    EXPECT_TRUE(recorded_calls_match(strip_start(), {{"glBegin", {GL_QUAD_STRIP}},
-                                                     {"glColor4d", {0, 0, 0, 0}},
-                                                     element(1020),
-                                                     element(1021),
-                                                     pink(0.04),
-                                                     element(1022),
-                                                     element(1023),
-                                                     pink(0.08),
-                                                     element(0),
-                                                     element(1),
-                                                     pink(0.12),
-                                                     element(2),
-                                                     element(3),
-                                                     pink(0.16),
-                                                     {"glEnd", {}}}));
-}
 
 TEST_F(RenderRibbon, FullestRingDraws1022VerticesEveryIndexButTheHeads) {
     trail_tail = 300;
@@ -331,10 +339,8 @@ class Aspect : public RenderRibbon, public ::testing::WithParamInterface<AspectC
 TEST_P(Aspect, SmallerDimensionSpansPlusMinusOne) {
     const AspectCase& window = GetParam();
     render(window.width, window.height);
-    EXPECT_TRUE(
-        recorded_calls_match(recorded_indices_of("glViewport").at(0),
-                             viewport_and_frustum_calls(window.width, window.height,
-                                                        window.half_width, window.half_height)));
+    EXPECT_TRUE(recorded_run_is(viewport_and_frustum_calls(window.width, window.height,
+                                                           window.half_width, window.half_height)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -347,8 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RenderRibbon, AspectIsWorkedOutAfreshForEverySize) {
     render(1000, 1);
     render(300, 300);
-    EXPECT_TRUE(recorded_calls_match(recorded_indices_of("glFrustum").at(0),
-                                     {{"glFrustum", {-1, 1, -1, 1, 10, 12800}}}));
+    EXPECT_TRUE(recorded_run_is({{"glFrustum", {-1, 1, -1, 1, 10, 12800}}}));
 }
 
 struct CameraCase {
@@ -362,11 +367,10 @@ class Camera : public RenderRibbon, public ::testing::WithParamInterface<CameraC
 TEST_P(Camera, EyeOrbitsTheOriginInThePlaneYZero) {
     now = GetParam().now;
     render(300, 300);
-    EXPECT_TRUE(recorded_calls_match(
-        recorded_indices_of("gluLookAt").at(0),
-        {{"gluLookAt", {GetParam().eye_x, 0, GetParam().eye_z, 0, 0, 0, 0, 1, 0}}}));
-    // Issued on the projection matrix, after the frustum.
-    EXPECT_EQ(recorded_indices_of("gluLookAt").at(0), recorded_indices_of("glFrustum").at(0) + 1);
+    // Issued on the projection matrix, right after the frustum.
+    EXPECT_TRUE(recorded_run_is(
+        {{"glFrustum", {-1, 1, -1, 1, 10, 12800}},
+         {"gluLookAt", {GetParam().eye_x, 0, GetParam().eye_z, 0, 0, 0, 0, 1, 0}}}));
 }
 
 // 1280 times the cosine of the double nearest pi/2. glibc's cos rounds it correctly,
@@ -433,12 +437,11 @@ TEST_F(RenderRibbon, FrameAfterAZeroSizedOneIsWhole) {
     trail_tail = 3;
     trail_head = 40;
     render(800, 600);
-    const int whole_frame = recorded_call_count;
+    const std::vector<RecordedCall> before = recorded_log();
     render(0, 0);
     render(800, 600);
-    EXPECT_EQ(recorded_call_count, whole_frame);
-    EXPECT_TRUE(
-        recorded_calls_match(4, viewport_and_frustum_calls(800, 600, 1.3333333333333333, 1)));
+    EXPECT_TRUE(recorded_log_equals(before));
+    EXPECT_TRUE(recorded_run_is(viewport_and_frustum_calls(800, 600, 1.3333333333333333, 1)));
 }
 
 }  // namespace

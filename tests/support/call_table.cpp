@@ -68,9 +68,8 @@ bool same_call(const RecordedCall& recorded, const ExpectedCall& expected) {
     return true;
 }
 
-}  // namespace
-
-::testing::AssertionResult recorded_calls_match(int first, const std::vector<ExpectedCall>& table) {
+// Recorded calls first, first + 1, ... against the table, exactly.
+::testing::AssertionResult calls_match(int first, const std::vector<ExpectedCall>& table) {
     if (recorded_call_count > recorded_call_capacity) {
         return ::testing::AssertionFailure()
                << "the log overflowed: " << recorded_call_count << " calls";
@@ -91,8 +90,10 @@ bool same_call(const RecordedCall& recorded, const ExpectedCall& expected) {
     return ::testing::AssertionSuccess();
 }
 
+}  // namespace
+
 ::testing::AssertionResult recorded_log_is(const std::vector<ExpectedCall>& table) {
-    ::testing::AssertionResult result = recorded_calls_match(0, table);
+    ::testing::AssertionResult result = calls_match(0, table);
     if (!result) {
         return result;
     }
@@ -102,6 +103,38 @@ bool same_call(const RecordedCall& recorded, const ExpectedCall& expected) {
                << "; the first extra one is " << describe(recorded_calls[table.size()]);
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult recorded_run_is(const std::vector<ExpectedCall>& table) {
+    if (table.empty()) {
+        return ::testing::AssertionFailure() << "an empty run has no first call to find";
+    }
+    const std::vector<int> starts = recorded_indices_of(table.front().name);
+    if (starts.size() != 1) {
+        return ::testing::AssertionFailure()
+               << table.front().name << " was called " << starts.size() << " times, not once";
+    }
+    return calls_match(starts.front(), table);
+}
+
+::testing::AssertionResult recorded_log_starts_with(const std::vector<ExpectedCall>& table) {
+    return calls_match(0, table);
+}
+
+::testing::AssertionResult recorded_log_ends_with(const std::vector<ExpectedCall>& table) {
+    const int first = recorded_call_count - static_cast<int>(table.size());
+    if (first < 0) {
+        return ::testing::AssertionFailure()
+               << "the log has " << recorded_call_count << " calls, fewer than " << table.size();
+    }
+    return calls_match(first, table);
+}
+
+const RecordedCall& recorded_call(const char* name) {
+    static const RecordedCall missing{};
+    const std::vector<int> indices = recorded_indices_of(name);
+    EXPECT_EQ(indices.size(), 1u) << name << " is not called exactly once";
+    return indices.size() == 1 ? recorded_calls[indices.front()] : missing;
 }
 
 std::vector<int> recorded_indices_of(const char* name) {
@@ -114,6 +147,28 @@ std::vector<int> recorded_indices_of(const char* name) {
         }
     }
     return indices;
+}
+
+std::vector<RecordedCall> recorded_log() {
+    const int stored =
+        recorded_call_count < recorded_call_capacity ? recorded_call_count : recorded_call_capacity;
+    return std::vector<RecordedCall>(recorded_calls, recorded_calls + stored);
+}
+
+::testing::AssertionResult recorded_log_equals(const std::vector<RecordedCall>& earlier) {
+    if (recorded_call_count != static_cast<int>(earlier.size())) {
+        return ::testing::AssertionFailure()
+               << "recorded " << recorded_call_count << " calls, earlier " << earlier.size();
+    }
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        const std::string recorded = describe(recorded_calls[i]);
+        const std::string expected = describe(earlier[i]);
+        if (recorded != expected || recorded_calls[i].callback != earlier[i].callback) {
+            return ::testing::AssertionFailure()
+                   << "call " << i << ": earlier " << expected << ", recorded " << recorded;
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<ExpectedCall> zero_sized_frame_calls() {
