@@ -8,8 +8,10 @@
 // windows of zero width or height, which X cannot make and which glutGet below reports instead.
 // The clock is scripted, so the ring fills in a fraction of a second instead of 30.
 //
-// Run it in an X server: tests/x11/gl_error_test.sh. Prints one line per phase; exit status 0
-// when no frame raised an error and every frame was drawn.
+// Run it in an X server: tests/x11/gl_error_test.sh PICTURE_FOLDER. Prints one line per phase and
+// writes the back buffer of a frame after the ring filled and of one after the zero-sized frames
+// to PICTURE_FOLDER as after_filling.ppm and after_zero_sized.ppm, for the harness's picture check;
+// exit status 0 when no frame raised an error and every frame was drawn.
 #include <GL/freeglut.h>
 #include <dlfcn.h>
 
@@ -96,32 +98,47 @@ bool wait_for_size(int width, int height) {
     return false;
 }
 
-// Set to have the next frame's picture counted before it is presented.
-bool count_next_picture = false;
-int counted_lit_pixels = -1;
+// Where the pictures go, and the one the next frame writes before it is presented.
+const char* picture_folder = ".";
+const char* next_picture = nullptr;
+bool picture_written = false;
 
-// Pixels of the back buffer with any red in them, the ribbon over the black background.
-int lit_pixels_of_back_buffer() {
+// The back buffer as a binary PPM, rows from the top.
+bool write_back_buffer(const char* name) {
     const int width = glutGet(GLUT_WINDOW_WIDTH);
     const int height = glutGet(GLUT_WINDOW_HEIGHT);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) *
-                                      static_cast<std::size_t>(height) * 4);
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height));
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    int lit = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        lit += pixels[i] > 0 ? 1 : 0;
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s/%s", picture_folder, name);
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        std::printf("FAIL: cannot write %s\n", path);
+        return false;
     }
-    return lit;
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    bool written = true;
+    for (int y = height - 1; y >= 0; --y) {
+        written =
+            std::fwrite(pixels.data() + static_cast<std::size_t>(y) * row, 1, row, file) == row &&
+            written;
+    }
+    written = std::fclose(file) == 0 && written;
+    std::printf("%-34s %s (%dx%d)\n", "picture written", path, width, height);
+    return written;
 }
 
-// The lit pixels of the next frame drawn.
-int lit_pixels_of_next_frame() {
-    count_next_picture = true;
-    counted_lit_pixels = -1;
+// Draws the next frame and writes its picture as `name`.
+bool picture_of_next_frame(const char* name) {
+    next_picture = name;
+    picture_written = false;
     run_frames(1);
-    return counted_lit_pixels;
+    next_picture = nullptr;
+    return picture_written;
 }
 
 // The toolkit's own entry point of this name.
@@ -165,12 +182,12 @@ extern "C" int glutGet(GLenum query) {
     return real_glut_get(query);
 }
 
-// Presents the frame, after counting its picture when asked to.
+// Presents the frame, after writing its picture when asked to.
 extern "C" void glutSwapBuffers() {
     static const auto real_glut_swap_buffers = real_function<void (*)()>("glutSwapBuffers");
-    if (count_next_picture) {
-        count_next_picture = false;
-        counted_lit_pixels = lit_pixels_of_back_buffer();
+    if (next_picture != nullptr) {
+        picture_written = write_back_buffer(next_picture);
+        next_picture = nullptr;
     }
     real_glut_swap_buffers();
 }
@@ -199,9 +216,8 @@ int play_the_phases() {
 
     ok = phase("300x300, the ring filling", 2400) && ok;  // 38 s of scripted time
     const int live = live_slots();
-    const int lit = lit_pixels_of_next_frame();
-    std::printf("%-34s %d live slots, %d lit pixels\n", "after the ring filled", live, lit);
-    ok = ok && live > 400 && lit > 100;
+    std::printf("%-34s %d live slots\n", "after the ring filled", live);
+    ok = picture_of_next_frame("after_filling.ppm") && ok && live > 400;
 
     glutReshapeWindow(640, 480);
     ok = wait_for_size(640, 480) && ok;
@@ -237,9 +253,7 @@ int play_the_phases() {
     reported_width = -1;
     reported_height = -1;
     ok = phase("back to 300x300", 300) && ok;
-    const int lit_after = lit_pixels_of_next_frame();
-    std::printf("%-34s %d lit pixels\n", "after the zero-sized frames", lit_after);
-    ok = ok && lit_after > 100;
+    ok = picture_of_next_frame("after_zero_sized.ppm") && ok;
 
     std::printf("%-34s %d\n", "frames with a non-finite projection", non_finite_projections);
     ok = ok && errors_total == 0 && non_finite_projections == 0;
@@ -249,6 +263,13 @@ int play_the_phases() {
 
 }  // namespace
 
+// gl_error_test PICTURE_FOLDER [toolkit options]
 int main(int argc, char** argv) {
-    return run_vorlin_then(5000000, play_the_phases, argc, argv);
+    if (argc < 2) {
+        std::printf("usage: %s PICTURE_FOLDER [toolkit options]\n", argv[0]);
+        return 2;
+    }
+    picture_folder = argv[1];
+    argv[1] = argv[0];
+    return run_vorlin_then(5000000, play_the_phases, argc - 1, argv + 1);
 }

@@ -8,7 +8,7 @@
 # shellcheck source=x11/xserver.sh
 source "$(dirname "$0")/x11/xserver.sh"
 source_dir=$1
-require_tools Xvfb xdotool xwd convert identify cmake ninja
+require_tools Xvfb xdotool xwd convert identify cmake ninja node
 
 export VORLIN_BUILD_DIR=$WORK/build
 

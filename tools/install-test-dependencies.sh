@@ -7,8 +7,9 @@ packages=(
     # building
     cmake ninja-build g++ freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
     libgtest-dev libbenchmark-dev
-    # the program in a real X server: server, input, screenshots, window manager
-    xvfb xdotool x11-apps x11-utils imagemagick openbox wmctrl
+    # the program in a real X server: server, input, screenshots and the picture tool's Node,
+    # window manager
+    xvfb xdotool x11-apps x11-utils imagemagick nodejs openbox wmctrl
     # installation and the Debian package
     desktop-file-utils man-db groff-base dpkg-dev file binutils lintian
     # the browser build and its tests in a real browser

@@ -6,7 +6,7 @@
 // The colour difference is per channel, as a fraction of the native mean. The share off is that
 // of the pixels lit in either picture where some channel differs by more than 8 of 255.
 'use strict';
-const {readPng, isLit, statistics} = require('./png');
+const {readPicture, isLit, statistics} = require('../lib/pictures');
 
 function compare(native, browser) {
   if (native.width !== browser.width || native.height !== browser.height) {
@@ -34,7 +34,7 @@ function compare(native, browser) {
 function main() {
   const [nativeFile, browserFile, leastOverlap, largestDifference, largestShareOff] =
     process.argv.slice(2);
-  const result = compare(readPng(nativeFile), readPng(browserFile));
+  const result = compare(readPicture(nativeFile), readPicture(browserFile));
   const show = (s) => `lit ${s.lit}, mean ${s.mean.map((v) => v.toFixed(2)).join(' ')}`;
   console.log(`native:  ${show(result.nativeStats)}`);
   console.log(`browser: ${show(result.browserStats)}`);

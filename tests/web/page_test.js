@@ -6,7 +6,7 @@
 'use strict';
 const path = require('path');
 const {serve, launch, open} = require('./browser');
-const {readPng, statistics} = require('./png');
+const {readPicture, statistics, changedPixels} = require('../lib/pictures');
 
 let failures = 0;
 let passes = 0;
@@ -18,15 +18,7 @@ function check(condition, what) {
 async function shot(page, folder, name) {
   const file = path.join(folder, name + '.png');
   await page.screenshot({path: file});
-  return {file, image: readPng(file)};
-}
-
-function pixelsChanged(a, b) {
-  let changed = 0;
-  for (let i = 0; i < a.rgb.length; i += 3) {
-    if (a.rgb[i] !== b.rgb[i] || a.rgb[i + 1] !== b.rgb[i + 1] || a.rgb[i + 2] !== b.rgb[i + 2]) ++changed;
-  }
-  return changed;
+  return {file, image: readPicture(file)};
 }
 
 const state = (page) => page.evaluate(() => document.documentElement.getAttribute('data-vorlin'));
@@ -61,7 +53,7 @@ async function withWebGL(url, folder) {
 
     await page.waitForTimeout(1500);
     const second = await shot(page, folder, 'second');
-    const changed = pixelsChanged(first.image, second.image);
+    const changed = changedPixels(first.image, second.image);
     check(changed >= 100, `the picture moves: ${changed} pixels changed in 1.5 s`);
 
     // Device pixels: at a device pixel ratio of 2 the canvas has twice the page's size.
@@ -120,7 +112,7 @@ async function withWebGL(url, folder) {
     const ended1 = await shot(page, folder, 'ended1');
     await page.waitForTimeout(500);
     const ended2 = await shot(page, folder, 'ended2');
-    check(pixelsChanged(ended1.image, ended2.image) === 0, 'the picture stands still after the end');
+    check(changedPixels(ended1.image, ended2.image) === 0, 'the picture stands still after the end');
     check(problems.length === 0, `no page error and no console error${problems.length ? ': ' + problems.join('; ') : ''}`);
 
     // A browser whose WebGL 2 context fails to be made.

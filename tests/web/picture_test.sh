@@ -6,7 +6,7 @@
 # 8 of 255 in any channel.
 #
 # Measured on the development machine: overlap 0.9992, mean lit colours 0.01% apart in each
-# channel, 0.24% of the lit pixels more than 8 levels off at 400 x 400; 0.9994, 0.03 to 0.04%
+# channel, 0.24% of the lit pixels more than 8 levels off at 400 x 400; 0.9994, 0.03 to 0.05%
 # and 0.23% at 480 x 320. The bounds are 0.99, 1% and 1%. What a fault in the browser's drawing
 # does to the three figures at 400 x 400, each tried once on this scene:
 #   no specular term                          0.995   4.7% 14.9% 10.9%   40.6% off

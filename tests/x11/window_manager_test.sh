@@ -7,7 +7,7 @@ source "$(dirname "$0")/xserver.sh"
 source "$(dirname "$0")/window_manager.sh"
 vorlin=$1
 
-require_tools convert identify awk xev
+require_tools convert identify awk xev node
 xserver_start
 window_manager_start
 
@@ -26,51 +26,31 @@ end_with_key() {
     quit_with_key focused q
 }
 
-# --- Pictures, measured with ImageMagick and awk.
+# --- Pictures, measured with the harness's picture tool.
 
 image_size() {
     identify -format '%wx%h' "$1"
 }
 
-# Fraction of the pixels that differ between two pictures of one size by more than LEVEL (10 %
-# unless given) in some channel.
+# Fraction of the pixels that differ between two pictures of one size by more than LEVEL of 255
+# (25, so by 26 or more, unless given) in some channel.
 changed_fraction() {
-    convert "$1" "$2" -compose difference -composite -separate -evaluate-sequence max \
-        -threshold "${3:-10%}" -format '%[fx:mean]' info:
+    local changed
+    changed=$(pictures changed "$(picture_as_ppm "$1")" "$(picture_as_ppm "$2")" "${3:-25}")
+    echo "${changed#* }"
 }
 
 # Correlation of the brightness patterns of two regions, each given as FILE and a crop geometry
 # (WIDTHxHEIGHT+X+Y), after scaling both to 48 x 48 pixels: 1 for the same pattern, near 0 for
 # unrelated ones. The scaling averages out the few pixels the animation moves between two shots.
 pattern_correlation() {
-    local region
+    local region grey=()
     for region in "$1:$2" "$3:$4"; do
+        grey+=("$(mktemp "$WORK/region.XXXXXX.pgm")")
         convert "${region%%:*}" -crop "${region#*:}" +repage -colorspace gray -resize '48x48!' \
-            -compress none pgm:-
-        echo END
-    done | awk '
-        # A plain PGM: "P2", width, height, maximum, then the values; END closes one picture.
-        BEGIN { picture = 0; count = 0 }
-        $1 == "END" { picture++; count = 0; next }
-        {
-            for (field = 1; field <= NF; field++) {
-                count++
-                if (count > 4) value[picture, count - 4] = $field
-            }
-            pixels[picture] = count - 4
-        }
-        END {
-            if (pixels[0] != pixels[1] || pixels[0] == 0) { print "nan"; exit }
-            n = pixels[0]
-            for (i = 1; i <= n; i++) { sum_a += value[0, i]; sum_b += value[1, i] }
-            mean_a = sum_a / n; mean_b = sum_b / n
-            for (i = 1; i <= n; i++) {
-                a = value[0, i] - mean_a; b = value[1, i] - mean_b
-                cross += a * b; square_a += a * a; square_b += b * b
-            }
-            if (square_a == 0 || square_b == 0) { print 0; exit }
-            printf "%.3f\n", cross / sqrt(square_a * square_b)
-        }'
+            -depth 8 "pgm:${grey[-1]}" || fail "convert could not scale ${region%%:*}"
+    done
+    pictures correlation "${grey[@]}"
 }
 
 # Awk as the judge of a comparison of decimal numbers: at_least VALUE LIMIT.

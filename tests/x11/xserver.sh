@@ -86,9 +86,10 @@ expect_silent_program() {
     [ ! -s "$WORK/stderr" ] || fail "the program wrote to stderr: $(head -c 200 "$WORK/stderr")"
 }
 
+# A screenshot of WINDOW as FILE (PNG); the picture tool measures it, so it needs Node too.
 screenshot() {
     local window=$1 file=$2
-    require_tools xwd convert
+    require_tools xwd convert node
     timeout 20 xwd -silent -id "$window" >"$WORK/shot.xwd" || fail "xwd could not read window $window"
     timeout 20 convert "xwd:$WORK/shot.xwd" "$file" || fail "convert could not write $file"
 }
@@ -120,46 +121,40 @@ quit_with_key() {
     expect_silent_program
 }
 
-# A pixel is lit when its brightest channel is above 10 % (26 of 255 or more): the ribbon's
-# faded tail and black are below it.
-LIT_PERCENT=10
-LIT_LEVEL=26
+# --- Pictures of the ribbon
+# What a lit pixel is and every statistic of a picture come from one tool, tests/lib/pictures.js,
+# which the browser tests use too; ImageMagick only turns a screenshot into the PPM it reads.
+PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../lib" && pwd)/pictures.js"
+
+# Writes any picture ImageMagick reads as a PPM in the test's folder, and prints the PPM's name.
+picture_as_ppm() {
+    local ppm
+    ppm=$(mktemp "$WORK/picture.XXXXXX.ppm")
+    convert "$1" -depth 8 "ppm:$ppm" || fail "convert could not read $1"
+    echo "$ppm"
+}
+
+# Runs the picture tool: pictures COMMAND ARGUMENTS..., as tests/lib/pictures.js describes.
+pictures() {
+    require_tools node convert
+    node "$PICTURES_JS" "$@" || fail "the picture tool failed: pictures.js $*"
+}
 
 # Fraction of the pixels of a picture that are lit.
 lit_fraction() {
-    convert "$1" -separate -evaluate-sequence max -threshold "$LIT_PERCENT%" -format '%[fx:mean]' info:
+    pictures lit-fraction "$(picture_as_ppm "$1")"
 }
-
-# --- Pictures of the ribbon
 
 # Prints, for a screenshot: width height black_pixels lit_pixels mean_red mean_green mean_blue
 # pink_ordered near_white lit_min_x lit_max_x lit_min_y lit_max_y, with lit pixels as the
-# harness defines them; pink_ordered counts lit pixels with red >= blue >= green.
+# picture tool defines them; pink_ordered counts lit pixels with red >= blue >= green.
 picture_stats() {
-    convert "$1" -depth 8 txt:- | awk -v level="$LIT_LEVEL" '
-        NR == 1 { split($0, header, /[:,]/); width = header[2] + 0; height = header[3] + 0; next }
-        match($0, /\([^)]*\)/) {
-            split(substr($0, RSTART + 1, RLENGTH - 2), channel, ",")
-            split($1, place, /[,:]/)
-            r = channel[1] + 0; g = channel[2] + 0; b = channel[3] + 0; x = place[1] + 0; y = place[2] + 0
-            if (r + g + b == 0) black++
-            top = r; if (g > top) top = g; if (b > top) top = b
-            if (top < level) next
-            lit++; red += r; green += g; blue += b
-            if (r >= b && b >= g) ordered++
-            if (r >= 230 && g >= 200 && b >= 200) white++
-            if (lit == 1 || x < min_x) min_x = x; if (lit == 1 || x > max_x) max_x = x
-            if (lit == 1 || y < min_y) min_y = y; if (lit == 1 || y > max_y) max_y = y
-        }
-        END {
-            if (lit == 0) { printf "%d %d %d 0 0 0 0 0 0 -1 -1 -1 -1\n", width, height, black; exit }
-            printf "%d %d %d %d %.1f %.1f %.1f %d %d %d %d %d %d\n", width, height, black, lit,
-                   red / lit, green / lit, blue / lit, ordered, white, min_x, max_x, min_y, max_y
-        }'
+    pictures stats "$(picture_as_ppm "$1")"
 }
 
 # Sets the stats variables from a screenshot and prints them.
 read_stats() {
+    require_tools node convert
     read -r width height black lit red green blue ordered white min_x max_x min_y max_y \
         < <(picture_stats "$1")
     echo "$(basename "$1"): ${width}x${height}, black $black, lit $lit (mean red $red green $green" \
@@ -198,5 +193,7 @@ expect_moving_ribbon() {
 
 # Pixels that differ between two screenshots.
 differing_pixels() {
-    compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}'
+    local changed
+    changed=$(pictures changed "$(picture_as_ppm "$1")" "$(picture_as_ppm "$2")")
+    echo "${changed%% *}"
 }

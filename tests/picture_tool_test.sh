@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The picture checks against pictures made to order: the boundary of a lit pixel, the same
+# statistics of a picture read as PNG (as the browser tests read it) and as PPM (as the X harness
+# hands it over), and the ribbon check turning down a picture without the ribbon.
+# Usage: picture_tool_test.sh
+source "$(dirname "$0")/x11/xserver.sh"
+require_tools node convert
+
+# Lit starts at 26 of 255 in the brightest channel, whichever channel that is.
+convert -size 4x1 xc:black -fill 'rgb(25,25,25)' -draw 'point 0,0' -fill 'rgb(26,0,0)' -draw 'point 1,0' \
+    -fill 'rgb(0,26,0)' -draw 'point 2,0' -fill 'rgb(0,0,26)' -draw 'point 3,0' "PNG24:$WORK/levels.png"
+read -r _ _ _ lit _ < <(picture_stats "$WORK/levels.png")
+[ "$lit" = 3 ] || fail "levels 25 grey and 26 in red, green and blue: $lit lit, expected 3"
+pass "a pixel is lit from 26 of 255 in any channel on, not at 25"
+
+# A pink ribbon of 2500 pixels, with a lighter edge, on black.
+convert -size 300x200 xc:black -fill 'rgb(255,135,171)' -draw 'rectangle 100,50 149,99' \
+    -fill 'rgb(250,220,230)' -draw 'rectangle 100,50 149,50' "PNG24:$WORK/pink.png"
+stats=$(picture_stats "$WORK/pink.png")
+[ "$stats" = "300 200 57500 2500 254.9 136.7 172.2 2500 50 100 149 50 99" ] ||
+    fail "the pink picture measures: $stats"
+direct=$(node -e "
+    const p = require('$PICTURES_JS');
+    const s = p.statistics(p.readPicture('$WORK/pink.png'));
+    console.log([s.width, s.height, s.black, s.lit, ...s.mean.map((v) => v.toFixed(1)), s.pinkOrdered,
+                 s.nearWhite, ...s.box].join(' '));")
+[ "$direct" = "$stats" ] || fail "read as PNG the picture measures $direct, as PPM $stats"
+expect_pink_on_black "$WORK/pink.png" 300 200 2500
+pass "a pink patch on black: $stats, the same read as PNG and as PPM"
+
+# Pictures without the ribbon fail the check the X tests use, each for its own reason.
+convert -size 300x200 xc:black "PNG24:$WORK/black.png"
+convert "$WORK/pink.png" -fill 'rgb(60,200,90)' -opaque 'rgb(255,135,171)' "PNG24:$WORK/green.png"
+convert -size 300x200 xc:'rgb(255,135,171)' "PNG24:$WORK/all_pink.png"
+convert "$WORK/pink.png" -fill 'rgb(0,0,25)' -opaque 'rgb(255,135,171)' -opaque 'rgb(250,220,230)' \
+    "PNG24:$WORK/faint.png"
+for row in "black:only 0 lit pixels" "green:not pink" "all_pink:fewer than half the pixels are black" \
+    "faint:only 0 lit pixels"; do
+    picture=${row%%:*}
+    reason=${row#*:}
+    if (expect_pink_on_black "$WORK/$picture.png" 300 200 100) >"$WORK/check.log" 2>&1; then
+        fail "the ribbon check takes $picture.png for a ribbon"
+    fi
+    grep -q "$reason" "$WORK/check.log" || fail "$picture.png fails for another reason: $(grep FAIL "$WORK/check.log")"
+    pass "$picture.png is turned down: $reason"
+done
+
+# Changed pixels and the correlation of patterns.
+changed=$(differing_pixels "$WORK/pink.png" "$WORK/green.png")
+[ "$changed" = 2450 ] || fail "pink and green patches differ in $changed pixels, expected 2450"
+[ "$(differing_pixels "$WORK/pink.png" "$WORK/pink.png")" = 0 ] || fail "a picture differs from itself"
+convert "$WORK/pink.png" -colorspace gray -depth 8 "pgm:$WORK/pink.pgm"
+convert "$WORK/pink.png" -flop -colorspace gray -depth 8 "pgm:$WORK/mirrored.pgm"
+same=$(pictures correlation "$WORK/pink.pgm" "$WORK/pink.pgm")
+mirrored=$(pictures correlation "$WORK/pink.pgm" "$WORK/mirrored.pgm")
+[ "$same" = 1.000 ] && awk -v m="$mirrored" 'BEGIN { exit !(m < 0.2) }' ||
+    fail "correlation with itself $same, with its mirror image $mirrored"
+pass "2450 pixels changed from pink to green, none against itself; correlation 1 with itself, $mirrored mirrored"
