@@ -289,6 +289,79 @@ TEST_F(PathSegments, SecondControlPointsLieAroundTheNewEndPoints) {
     EXPECT_EQ(twist_channel.p2, -1.255946770081369);
 }
 
+// Every centred draw of the path but the twist's end slope is random_centered of 128, 51.2 or pi,
+// which the random source's tests exercise: over all 32768 values of each draw the path gives,
+// bit for bit, what it computed with its own scalings before (c / 128, c * 0.003125 + P3 and
+// (c * pi) / 16384 for the draw's c = value - 16384). The twist's end slope keeps its own order
+// of rounding, which random_centered(0.4 pi) does not follow for every value.
+TEST_F(PathSegments, CentredDrawsAreRandomCenteredForEveryValue) {
+    struct Draw {
+        const char* name;
+        bool at_start_up;  // init_path's draws, else start_segment's
+        int draws_before;
+        PathChannel* channel;
+        double PathChannel::*point;
+        enum { position, slope, twist } scaling;
+    };
+    const Draw draws[] = {
+        {"start-up x P2", true, 0, &x_channel, &PathChannel::p2, Draw::position},
+        {"start-up y P2", true, 1, &y_channel, &PathChannel::p2, Draw::position},
+        {"start-up z P2", true, 2, &z_channel, &PathChannel::p2, Draw::position},
+        {"start-up twist P2", true, 3, &twist_channel, &PathChannel::p2, Draw::twist},
+        {"draw 2, x P3", false, 1, &x_channel, &PathChannel::p3, Draw::position},
+        {"draw 3, y P3", false, 2, &y_channel, &PathChannel::p3, Draw::position},
+        {"draw 4, z P3", false, 3, &z_channel, &PathChannel::p3, Draw::position},
+        {"draw 5, x P2", false, 4, &x_channel, &PathChannel::p2, Draw::slope},
+        {"draw 6, y P2", false, 5, &y_channel, &PathChannel::p2, Draw::slope},
+        {"draw 7, z P2", false, 6, &z_channel, &PathChannel::p2, Draw::slope},
+        {"draw 8, twist P3", false, 7, &twist_channel, &PathChannel::p3, Draw::twist},
+    };
+    const double pi_value = std::atan2(0.0, -1.0);
+    for (const Draw& draw : draws) {
+        SCOPED_TRACE(draw.name);
+        int differing = 0;
+        for (int value = 0; value < 32768; ++value) {
+            seed_random(seed_for_draw(draw.draws_before, value));
+            if (draw.at_start_up) {
+                init_path();
+            } else {
+                start_segment();
+            }
+            const double c = static_cast<double>(value - 16384);
+            double expected = 0.0;
+            switch (draw.scaling) {
+                case Draw::position:
+                    expected = c * (1.0 / 128);
+                    break;
+                case Draw::slope:
+                    expected = c * 0.003125 + draw.channel->p3;
+                    break;
+                case Draw::twist:
+                    expected = (c * pi_value) * (1.0 / 16384);
+                    break;
+            }
+            differing += draw.channel->*draw.point == expected ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0) << "of 32768 values";
+    }
+
+    // Draw 9: the program's own rounding for every value, and random_centered's differs.
+    int differing_from_the_program = 0;
+    int differing_from_random_centered = 0;
+    for (int value = 0; value < 32768; ++value) {
+        seed_random(seed_for_draw(8, value));
+        start_segment();
+        const double c = static_cast<double>(value - 16384);
+        differing_from_the_program +=
+            twist_channel.p2 == (c * pi_value) * 0.0000244140625 + twist_channel.p3 ? 0 : 1;
+        seed_random(seed_for_draw(0, value));
+        differing_from_random_centered +=
+            twist_channel.p2 == random_centered(0.4 * pi_value) + twist_channel.p3 ? 0 : 1;
+    }
+    EXPECT_EQ(differing_from_the_program, 0);
+    EXPECT_GT(differing_from_random_centered, 0);
+}
+
 TEST_F(PathSegments, LateFrameStretchesTheNewSegment) {
     // Two seconds late, shortest duration: the segment spans 2.5 s and the frame is 0.8 along.
     seed_random(seed_for_draw(0, 0));

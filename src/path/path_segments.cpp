@@ -14,19 +14,15 @@ double segment_t;
 
 namespace {
 
-// A draw centred on zero: -16384 to 16383, scaled by the caller.
+// The centred draws, random_centered(range): a position coordinate from -128 to 127.9921875 in
+// steps of 1/128, an end slope's P2 within 51.2 of its end point, and a twist angle from -pi to
+// pi - pi/16384 (the draw times pi first).
+constexpr double position_range = 128.0;
+constexpr double slope_range = 51.2;
+
+// The twist's end slope draws -16384 to 16383 and scales it itself (below).
 double centred_draw() {
     return static_cast<double>((rand15() & 0x7FFF) - 16384);
-}
-
-// Draws of a position coordinate: -128 to 127.9921875 in steps of 1/128.
-double position_draw() {
-    return centred_draw() * (1.0 / 128);
-}
-
-// Draws of a twist angle: -pi to pi - pi/16384. The product with pi comes first.
-double twist_draw() {
-    return (centred_draw() * pi) * (1.0 / 16384);
 }
 
 PathChannel* const channels[] = {&x_channel, &y_channel, &z_channel, &twist_channel};
@@ -42,10 +38,10 @@ void init_path() {
         *channel = PathChannel{0.0, 0.0, 0.0, 0.0};
     }
     // Only P2 is drawn: the first segment sets out from the origin opposite to it.
-    x_channel.p2 = position_draw();
-    y_channel.p2 = position_draw();
-    z_channel.p2 = position_draw();
-    twist_channel.p2 = twist_draw();
+    x_channel.p2 = random_centered(position_range);
+    y_channel.p2 = random_centered(position_range);
+    z_channel.p2 = random_centered(position_range);
+    twist_channel.p2 = random_centered(pi);
 }
 
 void start_segment() {
@@ -63,15 +59,15 @@ void start_segment() {
         channel->p1 = (channel->p3 + channel->p3) - channel->p2;
     }
 
-    x_channel.p3 = position_draw();
-    y_channel.p3 = position_draw();
-    z_channel.p3 = position_draw();
-    // The end slope: P2 within 51.2 of the new end point (0.003125 is 0.4 / 128).
-    x_channel.p2 = centred_draw() * 0.003125 + x_channel.p3;
-    y_channel.p2 = centred_draw() * 0.003125 + y_channel.p3;
-    z_channel.p2 = centred_draw() * 0.003125 + z_channel.p3;
-    twist_channel.p3 = twist_draw();
-    // Within 0.4 pi of the new end angle (0.0000244140625 is 0.4 / 16384), pi multiplied first.
+    x_channel.p3 = random_centered(position_range);
+    y_channel.p3 = random_centered(position_range);
+    z_channel.p3 = random_centered(position_range);
+    x_channel.p2 = random_centered(slope_range) + x_channel.p3;
+    y_channel.p2 = random_centered(slope_range) + y_channel.p3;
+    z_channel.p2 = random_centered(slope_range) + z_channel.p3;
+    twist_channel.p3 = random_centered(pi);
+    // Within 0.4 pi of the new end angle (0.0000244140625 is 0.4 / 16384), pi multiplied first:
+    // random_centered(0.4 * pi) rounds differently for some draws.
     twist_channel.p2 = (centred_draw() * pi) * 0.0000244140625 + twist_channel.p3;
 }
 
