@@ -8,8 +8,31 @@
 include(GNUInstallDirs)
 
 # Named in the package's Maintainer field and in its changelog. Debian's lintian wants a name
-# and a mail address whose host is a domain name: "Name <someone@example.org>".
-set(VORLIN_PACKAGE_MAINTAINER "Vorlin developers" CACHE STRING "Maintainer named in the Debian package")
+# and a mail address whose host is a domain name: "Name <someone@example.org>". Given as the cache
+# variable, it is taken as it is. Otherwise it comes from the packager's environment as Debian's
+# own packaging tools read it: DEBEMAIL, an address or "Name <address>", with the name of
+# DEBFULLNAME when that is set; without either, plain "Vorlin developers".
+set(VORLIN_PACKAGE_MAINTAINER "" CACHE STRING
+    "Maintainer named in the Debian package; empty for DEBFULLNAME <DEBEMAIL>, else Vorlin developers")
+if(VORLIN_PACKAGE_MAINTAINER STREQUAL "")
+    set(vorlin_maintainer_name "Vorlin developers")
+    set(vorlin_maintainer_address "$ENV{DEBEMAIL}")
+    if(vorlin_maintainer_address MATCHES "^(.*[^ ]) *<([^<>]+)>$")
+        set(vorlin_maintainer_name "${CMAKE_MATCH_1}")
+        set(vorlin_maintainer_address "${CMAKE_MATCH_2}")
+    endif()
+    if(NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+        set(vorlin_maintainer_name "$ENV{DEBFULLNAME}")
+    endif()
+    # From here on the name stands for the maintainer worked out, in this file and in the
+    # changelog it configures; the cache keeps the empty value, so the next configure reads the
+    # environment again.
+    if(vorlin_maintainer_address STREQUAL "")
+        set(VORLIN_PACKAGE_MAINTAINER "${vorlin_maintainer_name}")
+    else()
+        set(VORLIN_PACKAGE_MAINTAINER "${vorlin_maintainer_name} <${vorlin_maintainer_address}>")
+    endif()
+endif()
 
 find_program(VORLIN_GZIP gzip REQUIRED)
 set(vorlin_data ${PROJECT_SOURCE_DIR}/data)

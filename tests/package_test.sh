@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Debian package: cpack builds it, Debian's lintian reports neither an error nor a warning,
+# The Debian package: its maintainer comes from the cache variable or the packager's DEBFULLNAME
+# and DEBEMAIL; cpack builds it, Debian's lintian reports neither an error nor a warning,
 # its control fields and contents are what a user's dpkg needs, its copyright file carries the
 # licence of LICENSE, its Depends names the packages of the libraries the program links; as root
 # it is installed, the installed program runs in Xvfb and ends on a key, and the package is removed.
@@ -11,17 +12,56 @@ build_dir=$2
 
 require_tools cmake cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps dpkg-parsechangelog file objdump lintian
 
-# lintian wants a maintainer with a mail address, which the plain default lacks: the package is
-# built once more, the way BUILD_DIR was configured, with an address for documentation's use.
-maintainer="Vorlin developers <vorlin@example.org>"
 cache_value() {
     sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"
 }
 [ -f "$build_dir/CMakeCache.txt" ] || fail "no configured build at $build_dir"
-cmake -S "$source_dir" -B "$WORK/build" -G "$(cache_value CMAKE_GENERATOR)" \
-    -DCMAKE_CXX_COMPILER="$(cache_value CMAKE_CXX_COMPILER)" -DCMAKE_BUILD_TYPE="$(cache_value CMAKE_BUILD_TYPE)" \
-    -DVORLIN_BUILD_TESTS=OFF -DVORLIN_BUILD_BENCHMARKS=OFF -DVORLIN_PACKAGE_MAINTAINER="$maintainer" \
-    >"$WORK/configure.log" 2>&1 || fail "configuring the package's build failed: $(tail -n 10 "$WORK/configure.log")"
+# Configures SOURCE_DIR into FOLDER the way BUILD_DIR was, with the environment and options given
+# after it, tests and benchmarks left out: configure FOLDER [NAME=VALUE...] [-DOPTION...].
+configure() {
+    local folder=$1 environment=()
+    shift
+    while [ $# -gt 0 ] && [[ $1 == *=* ]] && [[ $1 != -D* ]]; do
+        environment+=("$1")
+        shift
+    done
+    env -u DEBFULLNAME -u DEBEMAIL "${environment[@]}" cmake -S "$source_dir" -B "$folder" \
+        -G "$(cache_value CMAKE_GENERATOR)" -DCMAKE_CXX_COMPILER="$(cache_value CMAKE_CXX_COMPILER)" \
+        -DCMAKE_BUILD_TYPE="$(cache_value CMAKE_BUILD_TYPE)" -DVORLIN_BUILD_TESTS=OFF \
+        -DVORLIN_BUILD_BENCHMARKS=OFF "$@" >"$WORK/configure.log" 2>&1 ||
+        fail "configuring $folder failed: $(tail -n 10 "$WORK/configure.log")"
+}
+
+# --- the maintainer: the cache variable, else DEBFULLNAME and DEBEMAIL as Debian's packaging
+# tools read them, else a name alone; in the package's field and in its changelog
+maintainer_of() {
+    sed -n 's/^set(CPACK_DEBIAN_PACKAGE_MAINTAINER "\(.*\)")$/\1/p' "$1/CPackConfig.cmake"
+}
+while IFS='|' read -r full_name mail cache expected; do
+    configure "$WORK/maintainer" ${full_name:+"DEBFULLNAME=$full_name"} ${mail:+"DEBEMAIL=$mail"} \
+        -DVORLIN_PACKAGE_MAINTAINER="$cache"
+    [ "$(maintainer_of "$WORK/maintainer")" = "$expected" ] ||
+        fail "DEBFULLNAME \"$full_name\", DEBEMAIL \"$mail\", cache \"$cache\": the maintainer is \"$(maintainer_of "$WORK/maintainer")\", expected \"$expected\""
+    # The trailer line itself: dpkg-parsechangelog reads no maintainer without an address.
+    changelog_maintainer=$(sed -n 's/^ -- \(.*\)  [A-Z][a-z][a-z], .*$/\1/p' "$WORK/maintainer/data/changelog")
+    [ "$changelog_maintainer" = "$expected" ] ||
+        fail "the changelog names \"$changelog_maintainer\" where the package names \"$expected\""
+    echo "DEBFULLNAME \"$full_name\", DEBEMAIL \"$mail\", cache \"$cache\": $expected"
+done <<'ROWS'
+|||Vorlin developers
+Ada Packager|ada@example.org||Ada Packager <ada@example.org>
+|Bea Builder <bea@example.org>||Bea Builder <bea@example.org>
+Ada Packager|Bea Builder <bea@example.org>||Ada Packager <bea@example.org>
+|ada@example.org||Vorlin developers <ada@example.org>
+Ada Packager|||Ada Packager
+Ada Packager|ada@example.org|Keeper <keeper@example.org>|Keeper <keeper@example.org>
+ROWS
+pass "the maintainer: the cache variable first, then DEBFULLNAME and DEBEMAIL, then Vorlin developers"
+
+# A packager's plain build: DEBFULLNAME and DEBEMAIL set, nothing given to CMake, and lintian
+# finds nothing to report.
+maintainer="Ada Packager <ada@example.org>"
+configure "$WORK/build" "DEBFULLNAME=Ada Packager" "DEBEMAIL=ada@example.org"
 cmake --build "$WORK/build" --target vorlin >"$WORK/build.log" 2>&1 ||
     fail "building the package's program failed: $(tail -n 10 "$WORK/build.log")"
 
@@ -57,7 +97,7 @@ for expected in "Package=vorlin" "Version=$version" "Architecture=$architecture"
     [ "$value" = "${expected#*=}" ] || fail "field $name is \"$value\", expected \"${expected#*=}\""
 done
 [ "$(field Maintainer)" = "$maintainer" ] ||
-    fail "Maintainer is \"$(field Maintainer)\", not the VORLIN_PACKAGE_MAINTAINER given: $maintainer"
+    fail "Maintainer is \"$(field Maintainer)\", not the packager's: $maintainer"
 description=$(field Description)
 synopsis=$(head -n 1 <<<"$description")
 if [ -z "$synopsis" ] || [ ${#synopsis} -gt 80 ]; then
