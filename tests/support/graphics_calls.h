@@ -3,8 +3,9 @@
 // Every GL, GLU and GLUT entry point the program calls, listed once. The stand-ins for the
 // graphics libraries are made from these lists: the recording layer of the tests, the benchmark's
 // layer that does nothing, the import pointers of the Windows tests, and the browser build's check
-// that its own layer defines exactly these. A new call in the program goes here, and the build of
-// each stand-in follows; the tests fail while a listed call is not made (render_test.cpp).
+// that its own layer defines exactly these (tests/web). A new call in the program goes here, and
+// each stand-in follows; render_test.cpp and frame_test.cpp fail while a listed call is not made.
+// The program itself never reads the list, so it lives with the stand-ins' code.
 //
 // Include the graphics headers first. Each list expands CALL(result, name, parameters, recorded)
 // once per entry point:
