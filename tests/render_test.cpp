@@ -88,17 +88,12 @@ std::string described(const RecordedCall& call) {
     return text;
 }
 
-// A frame's window, without the toolkit: its size and a swap that records nothing.
-int surface_width = 300;
-int surface_height = 300;
-int silent_surface_width() {
-    return surface_width;
-}
-int silent_surface_height() {
-    return surface_height;
+// A 300 x 300 window without the toolkit: its size and swap call nothing that is recorded.
+int silent_surface_size() {
+    return 300;
 }
 void silent_swap() {}
-const FrameSurface silent_surface = {silent_surface_width, silent_surface_height, silent_swap};
+const FrameSurface silent_surface = {silent_surface_size, silent_surface_size, silent_swap};
 
 class RenderRibbon : public ::testing::Test {
   protected:
