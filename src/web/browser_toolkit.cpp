@@ -2,8 +2,8 @@
 // come from requestAnimationFrame, and keys from the page's key events. One window, no menus.
 #include <GL/glut.h>
 
-#include "web/browser_page.h"
-#include "web/webgl_drawing.h"
+#include "web/browser_gl.h"
+#include "web/browser_toolkit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // material, colour material, blending and an immediate-mode quad strip read from client arrays
 // of doubles. Matrices and the light are worked out here in double precision as GL and GLU
 // define them and handed over in single precision; the lighting equation itself runs per vertex
-// in the shader of webgl_drawing.js. Only what the program calls is here, and only for the
+// in the shader of browser_gl.js. Only what the program calls is here, and only for the
 // arguments it passes: a call outside that is taken and ignored.
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "web/webgl_drawing.h"
+#include "web/browser_gl.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ Colour current_colour = {1.0, 1.0, 1.0, 1.0};
 double current_normal[3] = {0.0, 0.0, 1.0};
 
 // The strip being recorded between glBegin and glEnd. The fullest ring issues 1022 vertices;
-// webgl_drawing.js holds triangle indices for this many.
+// browser_gl.js holds triangle indices for this many.
 constexpr int strip_capacity = 4096;
 RecordedVertex strip[strip_capacity];
 int strip_count = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The WebGL 2 side of the browser's graphics calls, written in JavaScript (webgl_drawing.js).
-// The fixed-function state lives in fixed_function_gl.cpp; these calls only hand finished values
+// The WebGL 2 side of the browser's graphics calls, written in JavaScript (browser_gl.js).
+// The fixed-function state lives in browser_gl.cpp; these calls only hand finished values
 // to the canvas's context. Every call does nothing while there is no context.
 
 // One vertex of a recorded strip, in single precision: doubles are converted when recorded.
@@ -12,7 +12,7 @@ struct RecordedVertex {
 };
 static_assert(sizeof(RecordedVertex) == 10 * sizeof(float), "the drawing side reads ten floats");
 
-// Everything the lighting shader reads for one strip, in the order webgl_drawing.js reads it.
+// Everything the lighting shader reads for one strip, in the order browser_gl.js reads it.
 struct StripUniforms {
     float modelview_projection[16];  // column-major, projection times modelview
     float normal_matrix[9];          // column-major inverse transpose of the modelview's 3 x 3

@@ -1,6 +1,6 @@
 // The WebGL 2 side of the browser's graphics calls: one context on the page's canvas, one
 // program that evaluates the fixed-function lighting of GL 1.1 per vertex, and the strip upload.
-// The state and the matrices come finished from fixed_function_gl.cpp.
+// The state and the matrices come finished from browser_gl.cpp.
 
 var VorlinWebGLDrawing = {
   $VorlinGL: {
@@ -8,7 +8,7 @@ var VorlinWebGLDrawing = {
     program: null,
     buffer: null,
     uniforms: {},
-    strip_capacity: 4096,  // vertices, as fixed_function_gl.cpp records at most
+    strip_capacity: 4096,  // vertices, as browser_gl.cpp records at most
 
     // GL 1.1 lighting for one directional light, colour material, a viewer at (0, 0, 1) in eye
     // coordinates and two-sided lighting. Both faces' colours are lit per vertex, clamped to
@@ -187,7 +187,7 @@ var VorlinWebGLDrawing = {
     var floats = HEAPF32;
     gl.bufferData(gl.ARRAY_BUFFER, floats.subarray(vertices >> 2, (vertices >> 2) + count * 10),
                   gl.STREAM_DRAW);
-    // In the order of StripUniforms in webgl_drawing.h.
+    // In the order of StripUniforms in browser_gl.h.
     gl.uniformMatrix4fv(u.modelview_projection, false, floats.subarray(f, f + 16));
     gl.uniformMatrix3fv(u.normal_matrix, false, floats.subarray(f + 16, f + 25));
     gl.uniform3fv(u.light_direction, floats.subarray(f + 25, f + 28));

@@ -1,6 +1,6 @@
 #pragma once
 
-// The page side of the browser's toolkit, written in JavaScript (browser_page.js).
+// The page side of the browser's toolkit, written in JavaScript (browser_toolkit.js).
 
 extern "C" {
 void vorlin_page_set_title(const char* title);
