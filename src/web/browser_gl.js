@@ -1,14 +1,20 @@
 // The WebGL 2 side of the browser's graphics calls: one context on the page's canvas, one
 // program that evaluates the fixed-function lighting of GL 1.1 per vertex, and the strip upload.
-// The state and the matrices come finished from browser_gl.cpp.
+// The state and the matrices come finished from browser_gl.cpp, laid out as the field lists of
+// browser_gl.h describe them. When the browser takes the context away (too many WebGL pages, a
+// driver restart) the page says so, the program's frames go on without drawing, and when the
+// browser gives it back all of this is built again and drawing resumes where the program is.
 
-var VorlinWebGLDrawing = {
+var VorlinBrowserGL = {
   $VorlinGL: {
-    gl: null,
-    program: null,
-    buffer: null,
-    uniforms: {},
-    strip_capacity: 4096,  // vertices, as browser_gl.cpp records at most
+    context: null,  // the canvas's WebGL 2 context, once made
+    gl: null,       // the same while it can draw: null while it is lost
+    vertexFields: [],   // {name, offset, count} in floats, as browser_gl.cpp describes them
+    uniformFields: [],
+    vertexFloats: 0,
+    capacity: 0,
+    uploads: [],    // one function per uniform field, made for its type in the shader
+    reported: {},
 
     // GL 1.1 lighting for one directional light, colour material, a viewer at (0, 0, 1) in eye
     // coordinates and two-sided lighting. Both faces' colours are lit per vertex, clamped to
@@ -92,7 +98,128 @@ var VorlinWebGLDrawing = {
       return shader;
     },
 
-    open: function(canvas) {
+    // A field of browser_gl.h that does not match the shader's declaration is a fault of the
+    // program's own: named on the console, and the page cannot draw.
+    mismatch: function(text) {
+      console.error('Vorlin: ' + text);
+      throw new Error(text);
+    },
+
+    // Floats in a value of each type the shader declares.
+    floatsOf: function(gl, type) {
+      var floats = {};
+      floats[gl.FLOAT] = 1;
+      floats[gl.BOOL] = 1;
+      floats[gl.FLOAT_VEC3] = 3;
+      floats[gl.FLOAT_VEC4] = 4;
+      floats[gl.FLOAT_MAT3] = 9;
+      floats[gl.FLOAT_MAT4] = 16;
+      return floats[type] || 0;
+    },
+
+    // The call that hands a field of `type` at float `offset` of the block to the shader.
+    uploadFor: function(gl, type, location, offset) {
+      switch (type) {
+        case gl.FLOAT_MAT4:
+          return function(floats, base) {
+            gl.uniformMatrix4fv(location, false, floats.subarray(base + offset, base + offset + 16));
+          };
+        case gl.FLOAT_MAT3:
+          return function(floats, base) {
+            gl.uniformMatrix3fv(location, false, floats.subarray(base + offset, base + offset + 9));
+          };
+        case gl.FLOAT_VEC3:
+          return function(floats, base) {
+            gl.uniform3fv(location, floats.subarray(base + offset, base + offset + 3));
+          };
+        case gl.FLOAT_VEC4:
+          return function(floats, base) {
+            gl.uniform4fv(location, floats.subarray(base + offset, base + offset + 4));
+          };
+        case gl.FLOAT:
+          return function(floats, base) { gl.uniform1f(location, floats[base + offset]); };
+        default:  // gl.BOOL: the flags are 1 or 0
+          return function(floats, base) { gl.uniform1i(location, floats[base + offset] !== 0 ? 1 : 0); };
+      }
+    },
+
+    // The program, its inputs walked from the field lists, the buffers and the state, on a new
+    // context or on one the browser has given back.
+    build: function(gl) {
+      var program = gl.createProgram();
+      gl.attachShader(program, VorlinGL.compile(gl, gl.VERTEX_SHADER, VorlinGL.vertexShader));
+      gl.attachShader(program, VorlinGL.compile(gl, gl.FRAGMENT_SHADER, VorlinGL.fragmentShader));
+      var fields = VorlinGL.vertexFields;
+      for (var i = 0; i < fields.length; ++i) gl.bindAttribLocation(program, i, 'a_' + fields[i].name);
+      gl.linkProgram(program);
+      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
+        throw new Error('shader program: ' + gl.getProgramInfoLog(program));
+      }
+      gl.useProgram(program);
+
+      // Every input of the shader is a field, and every field an input of as many floats.
+      function declared(count, active) {
+        var found = {};
+        for (var k = 0; k < count; ++k) {
+          var info = active(k);
+          found[info.name] = info;
+        }
+        return found;
+      }
+      function check(kind, prefix, fields, found) {
+        for (var i = 0; i < fields.length; ++i) {
+          var info = found[prefix + fields[i].name];
+          if (!info) VorlinGL.mismatch(kind + ' field ' + fields[i].name + ' has no ' + prefix + fields[i].name + ' in the shader');
+          var floats = VorlinGL.floatsOf(gl, info.type) * info.size;
+          if (floats !== fields[i].count) {
+            VorlinGL.mismatch(kind + ' field ' + fields[i].name + ' has ' + fields[i].count +
+                              ' floats, the shader\'s ' + info.name + ' ' + floats);
+          }
+          delete found[prefix + fields[i].name];
+        }
+        for (var name in found) VorlinGL.mismatch('the shader\'s ' + name + ' is no ' + kind + ' field');
+      }
+      var attributes = declared(gl.getProgramParameter(program, gl.ACTIVE_ATTRIBUTES),
+                                function(k) { return gl.getActiveAttrib(program, k); });
+      check('vertex', 'a_', fields, attributes);
+      var uniforms = declared(gl.getProgramParameter(program, gl.ACTIVE_UNIFORMS),
+                              function(k) { return gl.getActiveUniform(program, k); });
+      var types = {};
+      for (var name in uniforms) types[name] = uniforms[name].type;
+      check('uniform', 'u_', VorlinGL.uniformFields, uniforms);
+      VorlinGL.uploads = VorlinGL.uniformFields.map(function(field) {
+        var location = gl.getUniformLocation(program, 'u_' + field.name);
+        return VorlinGL.uploadFor(gl, types['u_' + field.name], location, field.offset);
+      });
+
+      var array = gl.createVertexArray();
+      gl.bindVertexArray(array);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      for (var j = 0; j < fields.length; ++j) {
+        gl.enableVertexAttribArray(j);
+        gl.vertexAttribPointer(j, fields[j].count, gl.FLOAT, false, VorlinGL.vertexFloats * 4,
+                               fields[j].offset * 4);
+      }
+      // Each quad of the strip, (v0, v1, v3, v2), as the triangles (v0, v1, v3) and (v0, v3, v2):
+      // split along the diagonal v0 to v3, as Mesa splits it, and with the quad's winding. The
+      // same indices serve every strip, so they are made once for the longest.
+      var quads = VorlinGL.capacity / 2 - 1;
+      var indices = new Uint16Array(quads * 6);
+      for (var quad = 0; quad < quads; ++quad) {
+        var first = 2 * quad;
+        indices.set([first, first + 1, first + 3, first, first + 3, first + 2], quad * 6);
+      }
+      gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gl.createBuffer());
+      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indices, gl.STATIC_DRAW);
+      // GL's default state for what the program relies on: no depth test, no culling.
+      gl.disable(gl.DEPTH_TEST);
+      gl.disable(gl.CULL_FACE);
+      gl.clearColor(0, 0, 0, 0);
+    },
+
+    open: function(canvas, vertexFloats, capacity) {
+      VorlinGL.vertexFloats = vertexFloats;
+      VorlinGL.capacity = capacity;
       // Like the program's window: RGB with no alpha, depth or stencil buffer, no multisampling.
       var gl = canvas.getContext('webgl2', {
         alpha: false,
@@ -103,66 +230,53 @@ var VorlinWebGLDrawing = {
         preserveDrawingBuffer: false,
       });
       if (!gl) return false;
-      var program = gl.createProgram();
-      gl.attachShader(program, VorlinGL.compile(gl, gl.VERTEX_SHADER, VorlinGL.vertexShader));
-      gl.attachShader(program, VorlinGL.compile(gl, gl.FRAGMENT_SHADER, VorlinGL.fragmentShader));
-      gl.bindAttribLocation(program, 0, 'a_position');
-      gl.bindAttribLocation(program, 1, 'a_normal');
-      gl.bindAttribLocation(program, 2, 'a_colour');
-      gl.linkProgram(program);
-      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
-        throw new Error('shader program: ' + gl.getProgramInfoLog(program));
-      }
-      var names = ['modelview_projection', 'normal_matrix', 'light_direction', 'half_vector',
-                   'light_ambient', 'light_diffuse', 'light_specular', 'scene_ambient',
-                   'material_ambient', 'material_diffuse', 'material_specular',
-                   'material_emission', 'shininess', 'lighting', 'two_sided', 'normalize',
-                   'colour_material'];
-      for (var i = 0; i < names.length; ++i) {
-        VorlinGL.uniforms[names[i]] = gl.getUniformLocation(program, 'u_' + names[i]);
-      }
-      var array = gl.createVertexArray();
-      gl.bindVertexArray(array);
-      var buffer = gl.createBuffer();
-      gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
-      // Ten floats per vertex: position, normal, colour.
-      gl.enableVertexAttribArray(0);
-      gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 40, 0);
-      gl.enableVertexAttribArray(1);
-      gl.vertexAttribPointer(1, 3, gl.FLOAT, false, 40, 12);
-      gl.enableVertexAttribArray(2);
-      gl.vertexAttribPointer(2, 4, gl.FLOAT, false, 40, 24);
-      // Each quad of the strip, (v0, v1, v3, v2), as the triangles (v0, v1, v3) and (v0, v3, v2):
-      // split along the diagonal v0 to v3, as Mesa splits it, and with the quad's winding. The
-      // same indices serve every strip, so they are made once for the longest.
-      var quads = VorlinGL.strip_capacity / 2 - 1;
-      var indices = new Uint16Array(quads * 6);
-      for (var quad = 0; quad < quads; ++quad) {
-        var first = 2 * quad;
-        indices.set([first, first + 1, first + 3, first, first + 3, first + 2], quad * 6);
-      }
-      gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gl.createBuffer());
-      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indices, gl.STATIC_DRAW);
-      gl.useProgram(program);
-      // GL's default state for what the program relies on: no depth test, no culling.
-      gl.disable(gl.DEPTH_TEST);
-      gl.disable(gl.CULL_FACE);
-      gl.clearColor(0, 0, 0, 0);
+      VorlinGL.context = gl;
+      canvas.addEventListener('webglcontextlost', function(event) {
+        // Without this the browser never gives the context back.
+        event.preventDefault();
+        VorlinGL.gl = null;
+        VorlinPage.graphicsLost();
+      });
+      canvas.addEventListener('webglcontextrestored', function() {
+        VorlinGL.build(gl);
+        VorlinGL.gl = gl;
+        VorlinPage.graphicsRestored();
+      });
+      VorlinGL.build(gl);
       VorlinGL.gl = gl;
-      VorlinGL.program = program;
-      VorlinGL.buffer = buffer;
       return true;
     },
   },
 
+  vorlin_webgl_vertex_field__deps: ['$VorlinGL'],
+  vorlin_webgl_vertex_field: function(name, offset, count) {
+    VorlinGL.vertexFields.push({name: UTF8ToString(name), offset: offset, count: count});
+  },
+
+  vorlin_webgl_uniform_field__deps: ['$VorlinGL'],
+  vorlin_webgl_uniform_field: function(name, offset, count) {
+    VorlinGL.uniformFields.push({name: UTF8ToString(name), offset: offset, count: count});
+  },
+
   vorlin_webgl_open__deps: ['$VorlinGL', '$VorlinPage'],
-  vorlin_webgl_open: function() {
-    return VorlinGL.open(VorlinPage.canvas()) ? 1 : 0;
+  vorlin_webgl_open: function(vertexFloats, capacity) {
+    return VorlinGL.open(VorlinPage.canvas(), vertexFloats, capacity) ? 1 : 0;
+  },
+
+  // The drawing buffer can be smaller than the canvas: Firefox caps it at 16384 pixels a side.
+  vorlin_webgl_drawing_width__deps: ['$VorlinGL', '$VorlinPage'],
+  vorlin_webgl_drawing_width: function() {
+    return VorlinGL.gl ? VorlinGL.gl.drawingBufferWidth : VorlinPage.canvas().width;
+  },
+
+  vorlin_webgl_drawing_height__deps: ['$VorlinGL', '$VorlinPage'],
+  vorlin_webgl_drawing_height: function() {
+    return VorlinGL.gl ? VorlinGL.gl.drawingBufferHeight : VorlinPage.canvas().height;
   },
 
   vorlin_webgl_clear__deps: ['$VorlinGL'],
   vorlin_webgl_clear: function(mask) {
-    if (VorlinGL.gl) VorlinGL.gl.clear(mask & 0x4000);  // the colour buffer is the only one
+    if (VorlinGL.gl) VorlinGL.gl.clear(mask);
   },
 
   vorlin_webgl_viewport__deps: ['$VorlinGL'],
@@ -182,29 +296,12 @@ var VorlinWebGLDrawing = {
   vorlin_webgl_draw_lit_strip: function(vertices, count, uniforms) {
     var gl = VorlinGL.gl;
     if (!gl) return;
-    var u = VorlinGL.uniforms;
-    var f = uniforms >> 2;
     var floats = HEAPF32;
-    gl.bufferData(gl.ARRAY_BUFFER, floats.subarray(vertices >> 2, (vertices >> 2) + count * 10),
+    var first = vertices >> 2;
+    gl.bufferData(gl.ARRAY_BUFFER, floats.subarray(first, first + count * VorlinGL.vertexFloats),
                   gl.STREAM_DRAW);
-    // In the order of StripUniforms in browser_gl.h.
-    gl.uniformMatrix4fv(u.modelview_projection, false, floats.subarray(f, f + 16));
-    gl.uniformMatrix3fv(u.normal_matrix, false, floats.subarray(f + 16, f + 25));
-    gl.uniform3fv(u.light_direction, floats.subarray(f + 25, f + 28));
-    gl.uniform3fv(u.half_vector, floats.subarray(f + 28, f + 31));
-    gl.uniform4fv(u.light_ambient, floats.subarray(f + 31, f + 35));
-    gl.uniform4fv(u.light_diffuse, floats.subarray(f + 35, f + 39));
-    gl.uniform4fv(u.light_specular, floats.subarray(f + 39, f + 43));
-    gl.uniform4fv(u.scene_ambient, floats.subarray(f + 43, f + 47));
-    gl.uniform4fv(u.material_ambient, floats.subarray(f + 47, f + 51));
-    gl.uniform4fv(u.material_diffuse, floats.subarray(f + 51, f + 55));
-    gl.uniform4fv(u.material_specular, floats.subarray(f + 55, f + 59));
-    gl.uniform4fv(u.material_emission, floats.subarray(f + 59, f + 63));
-    gl.uniform1f(u.shininess, floats[f + 63]);
-    gl.uniform1i(u.lighting, floats[f + 64] !== 0 ? 1 : 0);
-    gl.uniform1i(u.two_sided, floats[f + 65] !== 0 ? 1 : 0);
-    gl.uniform1i(u.normalize, floats[f + 66] !== 0 ? 1 : 0);
-    gl.uniform1i(u.colour_material, floats[f + 67] !== 0 ? 1 : 0);
+    var base = uniforms >> 2;
+    for (var i = 0; i < VorlinGL.uploads.length; ++i) VorlinGL.uploads[i](floats, base);
     gl.drawElements(gl.TRIANGLES, (count / 2 - 1) * 6, gl.UNSIGNED_SHORT, 0);
   },
 
@@ -212,6 +309,16 @@ var VorlinWebGLDrawing = {
   vorlin_webgl_flush: function() {
     if (VorlinGL.gl) VorlinGL.gl.flush();
   },
+
+  vorlin_webgl_unsupported__deps: ['$VorlinGL'],
+  vorlin_webgl_unsupported: function(call, value) {
+    var hex = (value >>> 0).toString(16).toUpperCase();
+    var text = 'Vorlin: the browser\'s GL layer does not support ' + UTF8ToString(call) +
+               ' with 0x' + '0000'.slice(hex.length) + hex + '; it is ignored';
+    if (VorlinGL.reported[text]) return;
+    VorlinGL.reported[text] = true;
+    console.error(text);
+  },
 };
 
-mergeInto(LibraryManager.library, VorlinWebGLDrawing);
+mergeInto(LibraryManager.library, VorlinBrowserGL);

@@ -1,21 +1,18 @@
 #pragma once
 
-// The page side of the browser's toolkit, written in JavaScript (browser_toolkit.js).
+// The page side of the browser's toolkit, written in JavaScript (browser_toolkit.js): the canvas
+// that fills the page, the frames, the keys, and what the page says.
 
 extern "C" {
 void vorlin_page_set_title(const char* title);
-// The canvas's drawing buffer in device pixels; it follows the canvas's size on the page.
-int vorlin_page_canvas_width();
-int vorlin_page_canvas_height();
-// Puts a readable message naming WebGL on the page in place of the picture.
+// Puts a message on the page, in place of the picture, saying that Vorlin needs WebGL 2.
 void vorlin_page_say_no_webgl();
-// Runs `frame` once per animation frame and `key` for every key that types a character, until
-// the program ends.
+// Runs `frame` once per animation frame, the canvas fitted to the page first, and `key` for
+// every key or text that types a character, until the program ends. The key handed on is the
+// character typed where it is Latin-1, as the callback's unsigned char holds, or '?' in place
+// of one that is not.
 void vorlin_page_start_frames(void (*frame)(), void (*key)(unsigned char key, int x, int y));
 // Leaves the program's main without returning from it, with the page alive: from here on the
 // program runs only in the frames and keys above.
 [[noreturn]] void vorlin_page_keep_running();
-// The page's millisecond counter: the wall clock at load carried on by the monotonic clock,
-// modulo 2^32.
-double vorlin_page_milliseconds();
 }
