@@ -228,7 +228,9 @@ const keyRows = [
    key: {key: '@', code: 'KeyQ', text: '@', modifiers: 3}, character: '@'},
   {what: 'Ctrl+q, the browser\'s', key: {key: 'q', code: 'KeyQ', modifiers: 2, windowsVirtualKeyCode: 81}},
   {what: 'Alt+f, the browser\'s menu', key: {key: 'f', code: 'KeyF', modifiers: 1, windowsVirtualKeyCode: 70}},
+  {what: 'ß, Option+s on a Mac', key: {key: 'ß', code: 'KeyS', text: 'ß', modifiers: 1}, character: 'ß'},
   {what: '漢字 composed by an input method', compose: ['かんじ', '漢字'], character: '?'},
+  {what: 'ш as text alone, as a phone\'s on-screen keyboard sends it', text: 'ш', character: '?'},
 ];
 
 async function keyTable(url) {
@@ -242,6 +244,8 @@ async function keyTable(url) {
       if (row.key) {
         await devtools.send('Input.dispatchKeyEvent', {type: 'keyDown', ...row.key});
         await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', ...row.key});
+      } else if (row.text) {
+        await devtools.send('Input.insertText', {text: row.text});
       } else {
         // An input method's keys arrive as "Process"; its text, composed and then committed.
         const [composing, committed] = row.compose;
