@@ -3,7 +3,8 @@
 // The state and the matrices come finished from browser_gl.cpp, laid out as the field lists of
 // browser_gl.h describe them. When the browser takes the context away (too many WebGL pages, a
 // driver restart) the page says so, the program's frames go on without drawing, and when the
-// browser gives it back all of this is built again and drawing resumes where the program is.
+// browser gives it back, or the reader clicks the page, all of this is built again and drawing
+// resumes where the program is.
 
 var VorlinBrowserGL = {
   $VorlinGL: {
@@ -15,6 +16,7 @@ var VorlinBrowserGL = {
     capacity: 0,
     uploads: [],    // one function per uniform field, made for its type in the shader
     reported: {},
+    lostAt: 0,      // performance.now() when the context was last lost
 
     // GL 1.1 lighting for one directional light, colour material, a viewer at (0, 0, 1) in eye
     // coordinates and two-sided lighting. Both faces' colours are lit per vertex, clamped to
@@ -217,9 +219,8 @@ var VorlinBrowserGL = {
       gl.clearColor(0, 0, 0, 0);
     },
 
-    open: function(canvas, vertexFloats, capacity) {
-      VorlinGL.vertexFloats = vertexFloats;
-      VorlinGL.capacity = capacity;
+    // Makes the canvas's context and builds everything on it; false if there is none.
+    attach: function(canvas) {
       // Like the program's window: RGB with no alpha, depth or stencil buffer, no multisampling.
       var gl = canvas.getContext('webgl2', {
         alpha: false,
@@ -232,18 +233,45 @@ var VorlinBrowserGL = {
       if (!gl) return false;
       VorlinGL.context = gl;
       canvas.addEventListener('webglcontextlost', function(event) {
+        if (gl !== VorlinGL.context) return;
         // Without this the browser never gives the context back.
         event.preventDefault();
         VorlinGL.gl = null;
+        VorlinGL.lostAt = performance.now();
         VorlinPage.graphicsLost();
       });
       canvas.addEventListener('webglcontextrestored', function() {
+        if (gl !== VorlinGL.context) return;
         VorlinGL.build(gl);
         VorlinGL.gl = gl;
         VorlinPage.graphicsRestored();
       });
       VorlinGL.build(gl);
       VorlinGL.gl = gl;
+      return true;
+    },
+
+    // A context the browser took away to make room for others (Chromium does when too many are
+    // open) it does not give back. When the reader clicks the page or comes back to its tab,
+    // and the browser has had a moment to give it back, the page draws on a new canvas with a
+    // new context instead; the browser then takes the room from another page.
+    retry: function() {
+      if (VorlinGL.gl || !VorlinGL.context || !VorlinPage.running || document.hidden) return;
+      if (performance.now() - VorlinGL.lostAt < 1000) return;
+      var old = VorlinPage.canvas();
+      var canvas = old.cloneNode(false);
+      old.replaceWith(canvas);
+      VorlinPage.element = canvas;
+      VorlinPage.fit();
+      if (VorlinGL.attach(canvas)) VorlinPage.graphicsRestored();
+    },
+
+    open: function(canvas, vertexFloats, capacity) {
+      VorlinGL.vertexFloats = vertexFloats;
+      VorlinGL.capacity = capacity;
+      if (!VorlinGL.attach(canvas)) return false;
+      window.addEventListener('pointerup', VorlinGL.retry);
+      document.addEventListener('visibilitychange', VorlinGL.retry);
       return true;
     },
   },

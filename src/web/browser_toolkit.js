@@ -115,8 +115,8 @@ var VorlinBrowserToolkit = {
       if (!VorlinPage.running) return;
       VorlinPage.say('The browser has taken the graphics away from this page, as it does when ' +
                      'many pages draw at once or the graphics driver restarts. Vorlin goes on ' +
-                     'and draws again as soon as the browser gives them back; if it does not, ' +
-                     'reload the page.', 'graphics-lost');
+                     'and draws again as soon as the browser gives them back, or when you click ' +
+                     'the page.', 'graphics-lost');
     },
 
     graphicsRestored: function() {

@@ -174,8 +174,9 @@ const messageOf = (page) => page.evaluate(() => {
   return !element || element.hidden ? '' : element.querySelector('p').textContent;
 });
 
-// The context lost as the browser loses it when too many pages use WebGL: a message while it is
-// lost, the frames going on, and the ribbon drawn again once the browser gives it back.
+// The context lost and given back (WEBGL_lose_context, as a driver restart does it): a message
+// while it is lost, the frames going on, and the ribbon drawn again once the browser gives it
+// back.
 async function lostAndRestored(page, folder) {
   await page.evaluate(() => {
     window.loseContext = document.getElementById('vorlin-canvas').getContext('webgl2')
@@ -197,6 +198,24 @@ async function lostAndRestored(page, folder) {
   const back = statistics((await shot(page, folder, 'restored-context')).image);
   check(await state(page) === 'running' && await messageOf(page) === '' && back.lit >= 300,
         `given back, the message goes and the ribbon is drawn again: ${await state(page)}, ${back.lit} lit pixels`);
+
+  // Too many contexts: Chromium takes the oldest, the page's, and never gives it back; a click
+  // on the page draws again, on a new context.
+  await page.evaluate(() => {
+    window.otherContexts = [];
+    for (let i = 0; i < 16; ++i) window.otherContexts.push(document.createElement('canvas').getContext('webgl2'));
+  });
+  await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') !== 'running',
+                             null, {timeout: 5000}).catch(() => {});
+  check(await state(page) === 'graphics-lost', `16 more contexts take the page's away: ${await state(page)}`);
+  await page.waitForTimeout(1500);
+  check(await state(page) === 'graphics-lost', 'and the browser does not give it back');
+  await page.mouse.click(200, 150);
+  await page.waitForTimeout(1000);
+  const again = statistics((await shot(page, folder, 'evicted-context')).image);
+  check(await state(page) === 'running' && await messageOf(page) === '' && again.lit >= 300,
+        `a click on the page draws again: ${await state(page)}, ${again.lit} lit pixels`);
+  await page.evaluate(() => { delete window.otherContexts; });
 }
 
 // The page as a file opened from disk, with no server.
