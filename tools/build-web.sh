@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version into build-web/: index.html, vorlin.js and vorlin.wasm, and the
-# programs the browser tests run. Installs Debian's emscripten when it is missing and this runs
-# as root. Usage: tools/build-web.sh [BUILD_DIR]
+# Builds the browser version into build-web/, or BUILD_DIR: index.html, one file holding the page,
+# the program and its WebAssembly, and the programs the browser tests run. Installs Debian's
+# emscripten when it is missing and this runs as root. Usage: tools/build-web.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-web}
@@ -18,6 +18,6 @@ emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLIN_BUIL
 cmake --build "$build"
 
 echo
-echo "Built $build/index.html, $build/vorlin.js and $build/vorlin.wasm. Serve them with"
-echo "    python3 -m http.server -d $build"
-echo "and open http://localhost:8000/ in a browser with WebGL 2."
+echo "Built $build/index.html, the whole page in one file. Open it in a browser with WebGL 2, from"
+echo "disk or from any web server, for example"
+echo "    python3 -m http.server -d $build    # then http://localhost:8000/"

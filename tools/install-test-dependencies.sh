@@ -12,8 +12,8 @@ packages=(
     xvfb xdotool x11-apps x11-utils imagemagick nodejs openbox wmctrl
     # installation and the Debian package
     desktop-file-utils man-db groff-base dpkg-dev file binutils lintian
-    # the browser build and its tests in a real browser
-    emscripten chromium
+    # the browser build and its tests in two real browsers
+    emscripten chromium firefox-esr
     # analysis
     clang-tidy cppcheck
 )

@@ -1,5 +1,5 @@
+#include "web/browser_clock.h"
 #include "core/platform_clock.h"
-#include "web/browser_page.h"
 
 // The browser's monotonic clock starts near zero at every load, which would seed the same path
 // every time; the page's counter starts from the wall clock instead.

@@ -1,9 +1,10 @@
-// The GLUT calls the program makes, in a browser page: the window is the page's canvas, frames
-// come from requestAnimationFrame, and keys from the page's key events. One window, no menus.
+// The GLUT calls the program makes, in a browser page: the window is the page's canvas, its size
+// that of the canvas's drawing buffer, frames come from requestAnimationFrame, and keys from the
+// page's key and text events. One window, no menus.
 #include <GL/glut.h>
 
-#include "web/browser_page.h"
-#include "web/webgl_drawing.h"
+#include "web/browser_gl.h"
+#include "web/browser_toolkit.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ int reported_height = -1;
 // One animation frame, as freeglut's loop would run it: a changed size first, then the idle
 // callback, then the display callback if a redisplay was asked for.
 void run_toolkit_frame() {
-    const int width = vorlin_page_canvas_width();
-    const int height = vorlin_page_canvas_height();
+    const int width = vorlin_webgl_drawing_width();
+    const int height = vorlin_webgl_drawing_height();
     if (width != reported_width || height != reported_height) {
         reported_width = width;
         reported_height = height;
@@ -58,7 +59,7 @@ void glutInitDisplayMode(unsigned int /*mode*/) {}
 
 int glutCreateWindow(const char* title) {
     vorlin_page_set_title(title);
-    window_open = vorlin_webgl_open() != 0;
+    window_open = open_browser_gl();
     if (!window_open) {
         vorlin_page_say_no_webgl();
     }
@@ -90,10 +91,11 @@ void glutPostRedisplay() {
 int glutGet(GLenum query) {
     switch (query) {
         case GLUT_WINDOW_WIDTH:
-            return vorlin_page_canvas_width();
+            return vorlin_webgl_drawing_width();
         case GLUT_WINDOW_HEIGHT:
-            return vorlin_page_canvas_height();
+            return vorlin_webgl_drawing_height();
         default:
+            vorlin_webgl_unsupported("glutGet", query);
             return 0;
     }
 }

@@ -1,10 +1,12 @@
 // Shared by the browser tests: a static file server on the loopback address for the built page,
-// and Debian's Chromium, headless, driven by playwright-core.
+// and Debian's Chromium, headless, driven by playwright-core or, where Playwright's emulation is
+// in the way, directly through the DevTools protocol.
 'use strict';
 const fs = require('fs');
 const http = require('http');
+const os = require('os');
 const path = require('path');
-const {execFileSync} = require('child_process');
+const {execFileSync, spawn} = require('child_process');
 const {chromium} = require('playwright-core');
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
@@ -37,11 +39,9 @@ function chromiumOnPath() {
   return null;
 }
 
-// Headless, with WebGL through SwiftShader unless `webgl` is false, and none of the browser's
-// own network traffic, which this machine's closed network would refuse.
-async function launch({webgl = true, extraArgs = []} = {}) {
-  const executablePath = chromiumOnPath();
-  if (!executablePath) throw new Error('no chromium on PATH');
+// WebGL through SwiftShader unless `webgl` is false, and none of the browser's own network
+// traffic, which this machine's closed network would refuse.
+function chromiumArgs(webgl) {
   const args = [
     '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-default-apps',
@@ -52,13 +52,88 @@ async function launch({webgl = true, extraArgs = []} = {}) {
   } else {
     args.push('--disable-webgl', '--disable-3d-apis');
   }
-  args.push(...extraArgs);
+  return args;
+}
+
+// Headless Chromium for playwright-core.
+async function launch({webgl = true, extraArgs = []} = {}) {
+  const executablePath = chromiumOnPath();
+  if (!executablePath) throw new Error('no chromium on PATH');
+  const args = [...chromiumArgs(webgl), ...extraArgs];
   return chromium.launch({executablePath, headless: true, args, timeout: 60000});
 }
 
-// Opens the page at the given size in device pixels and collects its errors and console errors.
-async function open(browser, url, width, height, deviceScaleFactor = 1) {
+// Headless Chromium driven through the DevTools protocol over a pipe, with no Playwright: its
+// focus emulation keeps every page it drives visible, so a page in a background tab would never
+// be hidden. One tab of WIDTH x HEIGHT on about:blank. Resolves to {send(method, params,
+// session), events, close()}; `events` collects the protocol's events.
+async function launchDevTools(width, height) {
+  const executablePath = chromiumOnPath();
+  if (!executablePath) throw new Error('no chromium on PATH');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlin-chromium-'));
+  const args = ['--headless', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
+                `--window-size=${width},${height}`, ...chromiumArgs(true), 'about:blank'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const child = spawn(executablePath, args, {stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe']});
+  const toBrowser = child.stdio[3];
+  const fromBrowser = child.stdio[4];
+  toBrowser.on('error', () => {});  // written to after the browser ended: the answer says so
+  const waiting = new Map();
+  // A browser that ends answers nothing more.
+  const exited = new Promise((resolve) => child.on('exit', () => {
+    for (const answer of waiting.values()) answer({error: {message: 'Chromium has ended'}});
+    waiting.clear();
+    resolve();
+  }));
+  const events = [];
+  let lastId = 0;
+  let pending = '';
+  fromBrowser.on('data', (chunk) => {
+    pending += chunk;
+    for (let end = pending.indexOf('\0'); end >= 0; end = pending.indexOf('\0')) {
+      const message = JSON.parse(pending.slice(0, end));
+      pending = pending.slice(end + 1);
+      if (message.id !== undefined && waiting.has(message.id)) {
+        waiting.get(message.id)(message);
+        waiting.delete(message.id);
+      } else if (message.method) {
+        events.push(message);
+      }
+    }
+  });
+  function send(method, params = {}, sessionId = undefined) {
+    const message = {id: ++lastId, method, params};
+    if (sessionId) message.sessionId = sessionId;
+    return new Promise((resolve, reject) => {
+      waiting.set(message.id, (answer) => {
+        if (answer.error) reject(new Error(`${method}: ${answer.error.message}`));
+        else resolve(answer.result);
+      });
+      toBrowser.write(JSON.stringify(message) + '\0');
+    });
+  }
+  async function close() {
+    await send('Browser.close').catch(() => {});
+    const timer = setTimeout(() => child.kill('SIGKILL'), 10000);
+    await exited;
+    clearTimeout(timer);
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  // The first tab is there once the browser answers with it.
+  for (let tries = 0; tries < 100; ++tries) {
+    const {targetInfos} = await send('Target.getTargets');
+    if (targetInfos.some((target) => target.type === 'page')) return {send, events, close};
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  await close();
+  throw new Error('Chromium opened no tab within 10 s');
+}
+
+// Opens the page at the given size in device pixels and collects its errors and console errors;
+// `init`, if given, runs in the page before the page's own scripts.
+async function open(browser, url, width, height, deviceScaleFactor = 1, init = undefined) {
   const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor});
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push('page error: ' + error.message));
@@ -70,4 +145,4 @@ async function open(browser, url, width, height, deviceScaleFactor = 1) {
   return {page, problems};
 }
 
-module.exports = {serve, launch, open, chromiumOnPath};
+module.exports = {serve, launch, launchDevTools, open, chromiumOnPath};

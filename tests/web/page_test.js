@@ -1,12 +1,17 @@
 // The page in headless Chromium: a pink ribbon on black that moves; a canvas that follows the
-// page's size in device pixels and survives a size of zero; arrows change nothing and a
-// character key ends the program with no error on the page; without WebGL a message naming it.
+// page's size in device pixels and survives a size of zero; a viewport that is the drawing
+// buffer's where the browser caps it; a lost WebGL context said on the page and drawn again when
+// the browser gives it back; arrows change nothing and a character key ends the program with no
+// error on the page; the key rule, row by row; the page opened from disk; a background tab
+// hidden for longer than the ribbon's 30 s keeps its ribbon; and where the page cannot run, a
+// message in plain words that stays inside a small page.
 //
 // Usage: node page_test.js BUILD_WEB_DIR SCREENSHOT_FOLDER
 'use strict';
+const fs = require('fs');
 const path = require('path');
-const {serve, launch, open} = require('./browser');
-const {readPicture, statistics, changedPixels} = require('../lib/pictures');
+const {serve, launch, launchDevTools, open} = require('./browser');
+const {readPicture, isLit, statistics, changedPixels} = require('../lib/pictures');
 
 let failures = 0;
 let passes = 0;
@@ -22,6 +27,7 @@ async function shot(page, folder, name) {
 }
 
 const state = (page) => page.evaluate(() => document.documentElement.getAttribute('data-vorlin'));
+const running = (page) => page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') === 'running');
 const frames = (page) => page.evaluate(() => VorlinPage.framesDrawn);
 const canvasSize = (page) => page.evaluate(() => {
   const canvas = document.getElementById('vorlin-canvas');
@@ -36,7 +42,14 @@ function describe(name, s) {
 async function withWebGL(url, folder) {
   const browser = await launch();
   try {
-    const {page, problems} = await open(browser, url, 400, 300);
+    // The viewport the page asks WebGL for, before WebGL clamps it to what it can do.
+    const {page, problems} = await open(browser, url, 400, 300, 1, () => {
+      const viewport = WebGL2RenderingContext.prototype.viewport;
+      WebGL2RenderingContext.prototype.viewport = function (...box) {
+        window.viewportAsked = box;
+        return viewport.apply(this, box);
+      };
+    });
     await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') === 'running');
     check(await page.title() === 'Vorlin', 'the page is titled Vorlin');
     check(String(await canvasSize(page)) === '400,300', `the canvas fills the 400x300 page: ${await canvasSize(page)}`);
@@ -55,6 +68,9 @@ async function withWebGL(url, folder) {
     const second = await shot(page, folder, 'second');
     const changed = changedPixels(first.image, second.image);
     check(changed >= 100, `the picture moves: ${changed} pixels changed in 1.5 s`);
+
+    await drawingBufferSize(page);
+    await lostAndRestored(page, folder);
 
     // Device pixels: at a device pixel ratio of 2 the canvas has twice the page's size.
     const sharp = await open(browser, url, 200, 150, 2);
@@ -115,44 +131,297 @@ async function withWebGL(url, folder) {
     check(changedPixels(ended1.image, ended2.image) === 0, 'the picture stands still after the end');
     check(problems.length === 0, `no page error and no console error${problems.length ? ': ' + problems.join('; ') : ''}`);
 
-    // A browser whose WebGL 2 context fails to be made.
-    const refused = await browser.newContext({viewport: {width: 400, height: 300}});
-    await refused.addInitScript(() => {
-      const getContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
-      };
-    });
-    const refusedPage = await refused.newPage();
-    const refusedProblems = [];
-    refusedPage.on('pageerror', (error) => refusedProblems.push(error.message));
-    await refusedPage.goto(url);
-    await noWebGLMessage(refusedPage, refusedProblems, 'a context that fails');
-    await refused.close();
   } finally {
     await browser.close();
   }
 }
 
-async function noWebGLMessage(page, problems, how) {
-  await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') !== 'loading',
-                             null, {timeout: 10000}).catch(() => {});
-  const message = await page.evaluate(() => {
-    const element = document.getElementById('vorlin-message');
-    return element.hidden ? '' : element.textContent;
+// A canvas wider than the browser's drawing buffers can be (SwiftShader's are 8192 pixels wide at
+// most, Firefox's 16384): the program is told the drawing buffer's size, so the viewport it asks
+// for is the drawing buffer, not the canvas.
+async function drawingBufferSize(page) {
+  await page.evaluate(() => {
+    const canvas = document.getElementById('vorlin-canvas');
+    canvas.style.width = '9000px';
+    canvas.style.height = '30px';
   });
-  check(await state(page) === 'no-webgl' && /WebGL/.test(message),
-        `${how}: the page says "${message}"`);
-  check(problems.length === 0, `${how}: no page error${problems.length ? ': ' + problems.join('; ') : ''}`);
+  await page.waitForTimeout(300);
+  const [canvasWidth, bufferWidth, bufferHeight, viewport] = await page.evaluate(() => {
+    const canvas = document.getElementById('vorlin-canvas');
+    const gl = canvas.getContext('webgl2');
+    return [canvas.width, gl.drawingBufferWidth, gl.drawingBufferHeight, window.viewportAsked];
+  });
+  check(bufferWidth < canvasWidth, `the browser caps the drawing buffer: ${bufferWidth} for a canvas ${canvasWidth} wide`);
+  check(String(viewport) === String([0, 0, bufferWidth, bufferHeight]),
+        `the viewport asked for is the drawing buffer's ${bufferWidth}x${bufferHeight}: ${viewport}`);
+  await page.evaluate(() => {
+    const canvas = document.getElementById('vorlin-canvas');
+    canvas.style.width = '';
+    canvas.style.height = '';
+  });
 }
 
-async function withoutWebGL(url) {
-  const browser = await launch({webgl: false});
+const messageOf = (page) => page.evaluate(() => {
+  const element = document.getElementById('vorlin-message');
+  return !element || element.hidden ? '' : element.querySelector('p').textContent;
+});
+
+// The context lost and given back (WEBGL_lose_context, as a driver restart does it): a message
+// while it is lost, the frames going on, and the ribbon drawn again once the browser gives it
+// back.
+async function lostAndRestored(page, folder) {
+  await page.evaluate(() => {
+    window.loseContext = document.getElementById('vorlin-canvas').getContext('webgl2')
+                             .getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') !== 'running',
+                             null, {timeout: 5000}).catch(() => {});
+  const message = await messageOf(page);
+  check(await state(page) === 'graphics-lost' && /graphics/.test(message),
+        `with the context lost the page says "${message}"`);
+  const lostFrames = await frames(page);
+  await page.waitForTimeout(500);
+  check((await frames(page)) > lostFrames, 'the program\'s frames go on while the context is lost');
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') === 'running',
+                             null, {timeout: 5000}).catch(() => {});
+  await page.waitForTimeout(1000);
+  const back = statistics((await shot(page, folder, 'restored-context')).image);
+  check(await state(page) === 'running' && await messageOf(page) === '' && back.lit >= 300,
+        `given back, the message goes and the ribbon is drawn again: ${await state(page)}, ${back.lit} lit pixels`);
+
+  // Too many contexts: Chromium takes the oldest, the page's, and never gives it back; a click
+  // on the page draws again, on a new context.
+  await page.evaluate(() => {
+    window.otherContexts = [];
+    for (let i = 0; i < 16; ++i) window.otherContexts.push(document.createElement('canvas').getContext('webgl2'));
+  });
+  await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') !== 'running',
+                             null, {timeout: 5000}).catch(() => {});
+  check(await state(page) === 'graphics-lost', `16 more contexts take the page's away: ${await state(page)}`);
+  await page.waitForTimeout(1500);
+  check(await state(page) === 'graphics-lost', 'and the browser does not give it back');
+  await page.mouse.click(200, 150);
+  await page.waitForTimeout(1000);
+  const again = statistics((await shot(page, folder, 'evicted-context')).image);
+  check(await state(page) === 'running' && await messageOf(page) === '' && again.lit >= 300,
+        `a click on the page draws again: ${await state(page)}, ${again.lit} lit pixels`);
+  await page.evaluate(() => { delete window.otherContexts; });
+}
+
+// The page as a file opened from disk, with no server.
+async function fromDisk(url, folder) {
+  const browser = await launch();
   try {
     const {page, problems} = await open(browser, url, 400, 300);
-    await noWebGLMessage(page, problems, 'WebGL turned off');
+    await running(page);
+    await page.waitForTimeout(4000);
+    const s = statistics((await shot(page, folder, 'from-disk')).image);
+    console.log(describe('from disk after 4 s', s));
+    const [r, g, b] = s.mean;
+    check(s.lit >= 300 && r > b && b > g, `opened from disk (${url}) it draws a pink ribbon: ${s.lit} lit pixels`);
+    check(problems.length === 0, `from disk no page error and no console error${problems.length ? ': ' + problems.join('; ') : ''}`);
   } finally {
     await browser.close();
+  }
+}
+
+// The key rule, one row per way of typing, each on a fresh page: the keys as the browser's input
+// pipeline hands them to the page (DevTools' Input domain), with the modifiers Alt 1, Ctrl 2.
+// `character` is what the keyboard callback must be given; no character, the page runs on.
+const keyRows = [
+  {what: 'ж, a letter outside Latin-1', key: {key: 'ж', code: 'Semicolon', text: 'ж'}, character: '?'},
+  {what: '€, AltGr+E on a German layout (Linux)', key: {key: '€', code: 'KeyE', text: '€'}, character: '?'},
+  {what: 'an emoji', key: {key: '😀', text: '😀'}, character: '?'},
+  {what: 'é, a Latin-1 letter', key: {key: 'é', code: 'Digit2', text: 'é'}, character: 'é'},
+  {what: "Ctrl+Alt+'@', AltGr+Q on a German layout (Chrome on Windows)",
+   key: {key: '@', code: 'KeyQ', text: '@', modifiers: 3}, character: '@'},
+  {what: 'Ctrl+q, the browser\'s', key: {key: 'q', code: 'KeyQ', modifiers: 2, windowsVirtualKeyCode: 81}},
+  {what: 'Alt+f, the browser\'s menu', key: {key: 'f', code: 'KeyF', modifiers: 1, windowsVirtualKeyCode: 70}},
+  {what: 'ß, Option+s on a Mac', key: {key: 'ß', code: 'KeyS', text: 'ß', modifiers: 1}, character: 'ß'},
+  {what: '漢字 composed by an input method', compose: ['かんじ', '漢字'], character: '?'},
+  {what: 'ш as text alone, as a phone\'s on-screen keyboard sends it', text: 'ш', character: '?'},
+];
+
+async function keyTable(url) {
+  const browser = await launch();
+  try {
+    const {page, problems} = await open(browser, url, 400, 300);
+    const devtools = await page.context().newCDPSession(page);
+    for (const row of keyRows) {
+      await page.reload();
+      await running(page);
+      if (row.key) {
+        await devtools.send('Input.dispatchKeyEvent', {type: 'keyDown', ...row.key});
+        await devtools.send('Input.dispatchKeyEvent', {type: 'keyUp', ...row.key});
+      } else if (row.text) {
+        await devtools.send('Input.insertText', {text: row.text});
+      } else {
+        // An input method's keys arrive as "Process"; its text, composed and then committed.
+        const [composing, committed] = row.compose;
+        await devtools.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Process', windowsVirtualKeyCode: 229});
+        await devtools.send('Input.imeSetComposition', {text: composing, selectionStart: composing.length,
+                                                        selectionEnd: composing.length});
+        await page.waitForTimeout(200);
+        check(await state(page) === 'running', `${row.what}: still running while it is composed`);
+        await devtools.send('Input.insertText', {text: committed});
+      }
+      const framesAfter = await frames(page);
+      await page.waitForTimeout(300);
+      const [now, last] = [await state(page), await page.evaluate(() => VorlinPage.lastKey)];
+      if (row.character) {
+        const code = row.character.codePointAt(0);
+        check(now === 'ended' && last === code,
+              `${row.what}: ends it, the callback given ${code} ('${row.character}'): ${now}, ${last}`);
+      } else {
+        check(now === 'running' && last === -1 && (await frames(page)) > framesAfter,
+              `${row.what}: left to the browser, it runs on: ${now}, ${last}`);
+      }
+    }
+    check(problems.length === 0, `keys: no page error and no console error${problems.length ? ': ' + problems.join('; ') : ''}`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// A background tab for longer than the ribbon's 30 s: the page's clock stands still while it is
+// hidden, so the ribbon is there when the tab is shown again. A second tab hides the page as a
+// person's would. The time skipped meanwhile is the page's own monotonic clock
+// (performance.now) moved on by 40 s, which keeps the test short.
+async function hiddenTab(url, folder) {
+  const devtools = await launchDevTools(400, 300);
+  const {send, events} = devtools;
+  try {
+    const {targetInfos} = await send('Target.getTargets');
+    const tab = targetInfos.find((target) => target.type === 'page');
+    const {sessionId} = await send('Target.attachToTarget', {targetId: tab.targetId, flatten: true});
+    const evaluate = async (expression) => {
+      const answer = await send('Runtime.evaluate', {expression, returnByValue: true}, sessionId);
+      if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
+      return answer.result.value;
+    };
+    const picture = async (name) => {
+      const {data} = await send('Page.captureScreenshot', {format: 'png'}, sessionId);
+      const file = path.join(folder, name + '.png');
+      fs.writeFileSync(file, Buffer.from(data, 'base64'));
+      return readPicture(file);
+    };
+    const waitFor = async (expression, what) => {
+      for (let tries = 0; tries < 100; ++tries) {
+        if (await evaluate(expression)) return true;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      throw new Error(`${what} within 10 s`);
+    };
+    await send('Runtime.enable', {}, sessionId);
+    await send('Page.enable', {}, sessionId);
+    await send('Page.addScriptToEvaluateOnNewDocument', {source: `
+      (() => {
+        const now = performance.now.bind(performance);
+        let skipped = 0;
+        performance.now = () => now() + skipped;
+        window.skipTime = (milliseconds) => { skipped += milliseconds; };
+      })();`}, sessionId);
+    await send('Page.navigate', {url}, sessionId);
+    await waitFor(`document.documentElement.getAttribute('data-vorlin') === 'running'`, 'the page did not run');
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    const before = await picture('before-hidden');
+    const shown = statistics(before);
+
+    const other = await send('Target.createTarget', {url: 'about:blank', newWindow: false});
+    await waitFor('document.hidden', 'a second tab did not hide the page');
+    const hiddenFrames = await evaluate('VorlinPage.framesDrawn');
+    await evaluate('skipTime(40000), 0');
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    check(await evaluate('VorlinPage.framesDrawn') === hiddenFrames, 'a hidden page draws no frames');
+
+    await send('Target.activateTarget', {targetId: tab.targetId});
+    await send('Target.closeTarget', {targetId: other.targetId});
+    await waitFor('!document.hidden', 'the page was not shown again');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const after = await picture('after-hidden');
+    const back = statistics(after);
+    let both = 0;
+    for (let i = 0; i < before.width * before.height; ++i) {
+      if (isLit(before, i) && isLit(after, i)) ++both;
+    }
+    console.log(describe('before hidden', shown));
+    console.log(describe('back after 41 s hidden', back));
+    check(back.lit * 2 >= shown.lit && both * 2 >= shown.lit,
+          `back after 41 s hidden the ribbon is where it was: ${back.lit} lit pixels of ${shown.lit} before, ` +
+          `${both} lit in both`);
+    const errors = events.filter((event) => event.sessionId === sessionId &&
+      (event.method === 'Runtime.exceptionThrown' ||
+       (event.method === 'Runtime.consoleAPICalled' && event.params.type === 'error')));
+    check(errors.length === 0, `hidden tab: no page error and no console error${errors.length ? ': ' + JSON.stringify(errors[0].params).slice(0, 300) : ''}`);
+  } finally {
+    await devtools.close();
+  }
+}
+
+// Where the page cannot run, it says what happened and what the reader can do, in plain words,
+// inside a page of 300 x 300; what the browser said is folded away under it.
+const cannotRunRows = [
+  {what: 'a browser that will not run the WebAssembly', state: 'failed', init: () => {
+    WebAssembly.instantiate = () => Promise.reject(new RangeError('WebAssembly.instantiate(): Out of memory'));
+  }},
+  {what: 'a WebGL 2 context that fails to be made', state: 'no-webgl', init: () => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  }},
+  {what: 'an error in a frame', state: 'failed', init: () => {
+    let draws = 0;
+    const drawElements = WebGL2RenderingContext.prototype.drawElements;
+    WebGL2RenderingContext.prototype.drawElements = function (...rest) {
+      if (++draws === 20) throw new Error('drawElements: an error of the browser\'s own');
+      return drawElements.apply(this, rest);
+    };
+  }},
+];
+
+async function plainMessage(page, how, expectedState) {
+  await page.waitForFunction((expected) => document.documentElement.getAttribute('data-vorlin') === expected,
+                             expectedState, {timeout: 10000}).catch(() => {});
+  const message = await messageOf(page);
+  const box = await page.evaluate(() => {
+    const element = document.getElementById('vorlin-message');
+    const r = element.getBoundingClientRect();
+    return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, scrolls: element.scrollWidth > element.clientWidth,
+            width: innerWidth, height: innerHeight};
+  });
+  check(await state(page) === expectedState && message !== '', `${how}: the page says "${message}"`);
+  // The words of a developer's console: "RuntimeError", "Aborted(...)", "-s ASSERTIONS", "wasm".
+  check(!/[A-Z][a-z]+Error|Abort|ASSERTIONS|wasm|exception|undefined|0x/.test(message) && /reload|try/i.test(message),
+        `${how}: in plain words, with what to do`);
+  check(box.left >= 0 && box.top >= 0 && box.right <= box.width && box.bottom <= box.height && !box.scrolls,
+        `${how}: inside the ${box.width}x${box.height} page: x ${box.left.toFixed(0)}..${box.right.toFixed(0)}, ` +
+        `y ${box.top.toFixed(0)}..${box.bottom.toFixed(0)}`);
+}
+
+async function cannotRun(url) {
+  const browser = await launch();
+  try {
+    for (const row of cannotRunRows) {
+      const context = await browser.newContext({viewport: {width: 300, height: 300}});
+      await context.addInitScript(row.init);
+      const page = await context.newPage();
+      await page.goto(url);
+      await plainMessage(page, row.what, row.state);
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+  }
+  const withoutWebGL = await launch({webgl: false});
+  try {
+    const {page, problems} = await open(withoutWebGL, url, 300, 300);
+    await plainMessage(page, 'WebGL turned off', 'no-webgl');
+    check(problems.length === 0, `WebGL turned off: no page error${problems.length ? ': ' + problems.join('; ') : ''}`);
+  } finally {
+    await withoutWebGL.close();
   }
 }
 
@@ -162,7 +431,10 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   try {
     await withWebGL(url, shots);
-    await withoutWebGL(url);
+    await fromDisk('file://' + path.resolve(folder, 'index.html'), shots);
+    await keyTable(url);
+    await hiddenTab(url, shots);
+    await cannotRun(url);
   } finally {
     server.close();
   }

@@ -2,15 +2,16 @@
 // material, colour material, blending and an immediate-mode quad strip read from client arrays
 // of doubles. Matrices and the light are worked out here in double precision as GL and GLU
 // define them and handed over in single precision; the lighting equation itself runs per vertex
-// in the shader of webgl_drawing.js. Only what the program calls is here, and only for the
-// arguments it passes: a call outside that is taken and ignored.
+// in the shader of browser_gl.js. Only what the program calls is here, and only for the
+// arguments it passes: any other argument is reported as unsupported (a console error naming
+// the call and the value) and otherwise ignored.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>
 #include <cstddef>
 
-#include "web/webgl_drawing.h"
+#include "web/browser_gl.h"
 
 namespace {
 
@@ -89,9 +90,7 @@ GLsizei normal_stride = 0;
 Colour current_colour = {1.0, 1.0, 1.0, 1.0};
 double current_normal[3] = {0.0, 0.0, 1.0};
 
-// The strip being recorded between glBegin and glEnd. The fullest ring issues 1022 vertices;
-// webgl_drawing.js holds triangle indices for this many.
-constexpr int strip_capacity = 4096;
+// The strip being recorded between glBegin and glEnd.
 RecordedVertex strip[strip_capacity];
 int strip_count = 0;
 bool recording_quad_strip = false;
@@ -100,6 +99,14 @@ StripUniforms strip_uniforms;
 const double* element_of(const double* array, GLsizei stride, GLint index) {
     const std::size_t step = stride == 0 ? 3 : static_cast<std::size_t>(stride) / sizeof(double);
     return array + static_cast<std::size_t>(index) * step;
+}
+
+int in_floats(std::size_t bytes) {
+    return static_cast<int>(bytes / sizeof(float));
+}
+
+void unsupported(const char* call, GLenum value) {
+    vorlin_webgl_unsupported(call, value);
 }
 
 void copy_floats(float* destination, const float* source, int count) {
@@ -168,14 +175,14 @@ void fill_strip_uniforms() {
     copy_floats(strip_uniforms.material_diffuse, material_diffuse, 4);
     copy_floats(strip_uniforms.material_specular, material_specular, 4);
     copy_floats(strip_uniforms.material_emission, material_emission, 4);
-    strip_uniforms.shininess = material_shininess;
-    strip_uniforms.lighting = lighting_enabled ? 1.0f : 0.0f;
-    strip_uniforms.two_sided = two_sided_lighting ? 1.0f : 0.0f;
-    strip_uniforms.normalize = normalize_enabled ? 1.0f : 0.0f;
-    strip_uniforms.colour_material = colour_material_enabled ? 1.0f : 0.0f;
+    strip_uniforms.shininess[0] = material_shininess;
+    strip_uniforms.lighting[0] = lighting_enabled ? 1.0f : 0.0f;
+    strip_uniforms.two_sided[0] = two_sided_lighting ? 1.0f : 0.0f;
+    strip_uniforms.normalize[0] = normalize_enabled ? 1.0f : 0.0f;
+    strip_uniforms.colour_material[0] = colour_material_enabled ? 1.0f : 0.0f;
 }
 
-void set_capability(GLenum capability, bool enabled) {
+void set_capability(const char* call, GLenum capability, bool enabled) {
     switch (capability) {
         case GL_LIGHTING:
             lighting_enabled = enabled;
@@ -193,35 +200,106 @@ void set_capability(GLenum capability, bool enabled) {
             colour_material_enabled = enabled;
             break;
         default:
+            unsupported(call, capability);
             break;
     }
 }
 
+// The blend factors of GL 1.1, which WebGL takes as they are; GL_SRC_ALPHA_SATURATE only as
+// the source factor.
+bool is_blend_factor(GLenum factor, bool source) {
+    switch (factor) {
+        case GL_ZERO:
+        case GL_ONE:
+        case GL_SRC_COLOR:
+        case GL_ONE_MINUS_SRC_COLOR:
+        case GL_DST_COLOR:
+        case GL_ONE_MINUS_DST_COLOR:
+        case GL_SRC_ALPHA:
+        case GL_ONE_MINUS_SRC_ALPHA:
+        case GL_DST_ALPHA:
+        case GL_ONE_MINUS_DST_ALPHA:
+            return true;
+        case GL_SRC_ALPHA_SATURATE:
+            return source;
+        default:
+            return false;
+    }
+}
+
+// Arrays of doubles, three to an element, with a stride in whole doubles.
+bool is_double_array(const char* call, GLenum type, GLsizei stride) {
+    if (type != GL_DOUBLE) {
+        unsupported(call, type);
+        return false;
+    }
+    if (stride < 0 || static_cast<std::size_t>(stride) % sizeof(double) != 0) {
+        unsupported(call, static_cast<GLenum>(stride));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool open_browser_gl() {
+    // Each field with its offset as the compiler lays the struct out.
+#define VORLIN_VERTEX_FIELD(name, count) \
+    vorlin_webgl_vertex_field(#name, in_floats(offsetof(RecordedVertex, name)), count);
+#define VORLIN_UNIFORM_FIELD(name, count) \
+    vorlin_webgl_uniform_field(#name, in_floats(offsetof(StripUniforms, name)), count);
+    VORLIN_STRIP_VERTEX_FIELDS(VORLIN_VERTEX_FIELD)
+    VORLIN_STRIP_UNIFORM_FIELDS(VORLIN_UNIFORM_FIELD)
+#undef VORLIN_VERTEX_FIELD
+#undef VORLIN_UNIFORM_FIELD
+    return vorlin_webgl_open(in_floats(sizeof(RecordedVertex)), strip_capacity) != 0;
+}
 
 extern "C" {
 
 void glEnable(GLenum capability) {
-    set_capability(capability, true);
+    set_capability("glEnable", capability, true);
 }
 
 void glDisable(GLenum capability) {
-    set_capability(capability, false);
+    set_capability("glDisable", capability, false);
 }
 
 void glBlendFunc(GLenum source_factor, GLenum destination_factor) {
+    if (!is_blend_factor(source_factor, true)) {
+        unsupported("glBlendFunc (source factor)", source_factor);
+        return;
+    }
+    if (!is_blend_factor(destination_factor, false)) {
+        unsupported("glBlendFunc (destination factor)", destination_factor);
+        return;
+    }
     blend_source = source_factor;
     blend_destination = destination_factor;
 }
 
 // Smooth shading is the only kind the shader does, and GL's default.
-void glShadeModel(GLenum /*mode*/) {}
+void glShadeModel(GLenum mode) {
+    if (mode != GL_SMOOTH) {
+        unsupported("glShadeModel", mode);
+    }
+}
 
-// The browser's canvas has one drawable buffer, the one presented after the frame.
-void glDrawBuffer(GLenum /*mode*/) {}
+// The browser's canvas has one drawable buffer, the back one, presented after the frame.
+void glDrawBuffer(GLenum mode) {
+    if (mode != GL_BACK) {
+        unsupported("glDrawBuffer", mode);
+    }
+}
 
+// The canvas, like the program's window, has only a colour buffer: clearing depth or stencil
+// has nothing to clear, as in GL.
 void glClear(GLbitfield mask) {
-    vorlin_webgl_clear(mask);
+    const GLbitfield known = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    if ((mask & ~known) != 0) {
+        unsupported("glClear", mask & ~known);
+    }
+    vorlin_webgl_clear(mask & GL_COLOR_BUFFER_BIT);
 }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
@@ -235,6 +313,8 @@ void glFlush() {
 void glMatrixMode(GLenum mode) {
     if (mode == GL_MODELVIEW || mode == GL_PROJECTION) {
         matrix_mode = mode;
+    } else {
+        unsupported("glMatrixMode", mode);
     }
 }
 
@@ -268,6 +348,7 @@ void glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLd
 
 void glLightfv(GLenum light, GLenum name, const GLfloat* values) {
     if (light != GL_LIGHT0) {
+        unsupported("glLightfv (light)", light);
         return;
     }
     switch (name) {
@@ -281,6 +362,10 @@ void glLightfv(GLenum light, GLenum name, const GLfloat* values) {
             copy_floats(light_specular, values, 4);
             break;
         case GL_POSITION: {
+            // The shader lights with a directional light only.
+            if (values[3] != 0.0f) {
+                unsupported("glLightfv (GL_POSITION with w other than 0)", name);
+            }
             // Into eye coordinates by the modelview matrix in force now, as GL does.
             const double* m = modelview_matrix;
             for (int row = 0; row < 4; ++row) {
@@ -299,6 +384,7 @@ void glLightfv(GLenum light, GLenum name, const GLfloat* values) {
             break;
         }
         default:
+            unsupported("glLightfv", name);
             break;
     }
 }
@@ -306,11 +392,17 @@ void glLightfv(GLenum light, GLenum name, const GLfloat* values) {
 void glLightModeli(GLenum name, GLint value) {
     if (name == GL_LIGHT_MODEL_TWO_SIDE) {
         two_sided_lighting = value != 0;
+    } else {
+        unsupported("glLightModeli", name);
     }
 }
 
 // Both faces share one material here: the program sets them together.
-void glMaterialfv(GLenum /*face*/, GLenum name, const GLfloat* values) {
+void glMaterialfv(GLenum face, GLenum name, const GLfloat* values) {
+    if (face != GL_FRONT_AND_BACK) {
+        unsupported("glMaterialfv (face)", face);
+        return;
+    }
     switch (name) {
         case GL_AMBIENT:
             copy_floats(material_ambient, values, 4);
@@ -332,40 +424,67 @@ void glMaterialfv(GLenum /*face*/, GLenum name, const GLfloat* values) {
             material_shininess = values[0];
             break;
         default:
+            unsupported("glMaterialfv", name);
             break;
     }
 }
 
-void glMaterialf(GLenum /*face*/, GLenum name, GLfloat value) {
-    if (name == GL_SHININESS) {
+void glMaterialf(GLenum face, GLenum name, GLfloat value) {
+    if (face != GL_FRONT_AND_BACK) {
+        unsupported("glMaterialf (face)", face);
+    } else if (name != GL_SHININESS) {
+        unsupported("glMaterialf", name);
+    } else {
         material_shininess = value;
     }
 }
 
 // The current colour becomes the ambient and diffuse reflectance of both faces, GL's default
-// choice and the program's.
-void glColorMaterial(GLenum /*face*/, GLenum /*mode*/) {}
+// choice and the program's; the shader does no other.
+void glColorMaterial(GLenum face, GLenum mode) {
+    if (face != GL_FRONT_AND_BACK) {
+        unsupported("glColorMaterial (face)", face);
+    }
+    if (mode != GL_AMBIENT_AND_DIFFUSE) {
+        unsupported("glColorMaterial (mode)", mode);
+    }
+}
 
 void glEnableClientState(GLenum array) {
     if (array == GL_VERTEX_ARRAY) {
         vertex_array_enabled = true;
     } else if (array == GL_NORMAL_ARRAY) {
         normal_array_enabled = true;
+    } else {
+        unsupported("glEnableClientState", array);
     }
 }
 
-void glVertexPointer(GLint /*size*/, GLenum /*type*/, GLsizei stride, const GLvoid* pointer) {
+void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    if (size != 3) {
+        unsupported("glVertexPointer (size)", static_cast<GLenum>(size));
+        return;
+    }
+    if (!is_double_array("glVertexPointer", type, stride)) {
+        return;
+    }
     vertex_array = static_cast<const double*>(pointer);
     vertex_stride = stride;
 }
 
-void glNormalPointer(GLenum /*type*/, GLsizei stride, const GLvoid* pointer) {
+void glNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer) {
+    if (!is_double_array("glNormalPointer", type, stride)) {
+        return;
+    }
     normal_array = static_cast<const double*>(pointer);
     normal_stride = stride;
 }
 
 void glBegin(GLenum mode) {
     recording_quad_strip = mode == GL_QUAD_STRIP;
+    if (!recording_quad_strip) {
+        unsupported("glBegin", mode);
+    }
     strip_count = 0;
 }
 
@@ -382,8 +501,12 @@ void glArrayElement(GLint index) {
         current_normal[1] = normal[1];
         current_normal[2] = normal[2];
     }
-    if (!vertex_array_enabled || vertex_array == nullptr || !recording_quad_strip ||
-        strip_count == strip_capacity) {
+    if (!vertex_array_enabled || vertex_array == nullptr || !recording_quad_strip) {
+        return;
+    }
+    if (strip_count == strip_capacity) {
+        unsupported("glArrayElement (a strip longer than strip_capacity)",
+                    static_cast<GLenum>(strip_capacity));
         return;
     }
     const double* position = element_of(vertex_array, vertex_stride, index);
