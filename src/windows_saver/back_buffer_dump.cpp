@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <cstdio>
 
 #include "windows_saver/wgl_surface.h"
@@ -21,7 +22,7 @@ unsigned char row[widest_row * 4];
 
 bool write_all(HANDLE file, const void* data, DWORD size) {
     DWORD written = 0;
-    return WriteFile(file, data, size, &written, nullptr) && written == size;
+    return WriteFile(file, data, size, &written, nullptr) != 0 && written == size;
 }
 
 // The picture goes to a file beside the named one and is then renamed over it, so a reader
@@ -32,24 +33,25 @@ void dump_back_buffer() {
     if (width <= 0 || height <= 0) {
         return;
     }
-    width = width < widest_row ? width : widest_row;
+    const auto columns = static_cast<std::size_t>(width < widest_row ? width : widest_row);
     HANDLE file = CreateFileA(partial_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return;
     }
     char header[64];
-    const int header_size = std::snprintf(header, sizeof header, "P6\n%d %d\n255\n", width, height);
+    const int header_size =
+        std::snprintf(header, sizeof header, "P6\n%zu %d\n255\n", columns, height);
     bool whole = header_size > 0 && write_all(file, header, static_cast<DWORD>(header_size));
     // GL's rows run from the bottom; a picture file's from the top.
     for (int y = height - 1; whole && y >= 0; --y) {
-        glReadPixels(0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row);
-        for (int x = 0; x < width; ++x) {
+        glReadPixels(0, y, static_cast<GLsizei>(columns), 1, GL_RGBA, GL_UNSIGNED_BYTE, row);
+        for (std::size_t x = 0; x < columns; ++x) {  // RGBA to RGB, in place
             row[3 * x] = row[4 * x];
             row[3 * x + 1] = row[4 * x + 1];
             row[3 * x + 2] = row[4 * x + 2];
         }
-        whole = write_all(file, row, static_cast<DWORD>(3 * width));
+        whole = write_all(file, row, static_cast<DWORD>(3 * columns));
     }
     CloseHandle(file);
     if (whole) {
@@ -85,6 +87,5 @@ bool back_buffer_dump_requested() {
     if (length == 0 || length >= MAX_PATH) {
         return false;
     }
-    std::snprintf(partial_path, sizeof partial_path, "%s.part", dump_path);
-    return true;
+    return std::snprintf(partial_path, sizeof partial_path, "%s.part", dump_path) > 0;
 }

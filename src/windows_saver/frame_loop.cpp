@@ -29,7 +29,7 @@ std::int64_t microseconds_now() {
 // Handles every waiting message; false once the quit message has come, with its status.
 bool handle_messages(int* status) {
     MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
         if (message.message == WM_QUIT) {
             *status = static_cast<int>(message.wParam);
             return false;
@@ -45,7 +45,7 @@ int frames_until_quit(HWND window, HWND preview_parent, const FrameSurface& surf
     int status = 0;
     while (handle_messages(&status)) {
         if (preview_parent != nullptr) {
-            if (!IsWindow(preview_parent)) {
+            if (IsWindow(preview_parent) == 0) {
                 return 0;
             }
             follow_parent_size(window, preview_parent);

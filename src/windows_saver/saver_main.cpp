@@ -3,6 +3,8 @@
 // nothing) for its settings.
 #include <windows.h>
 
+#include <cstdint>
+
 #include "windows_saver/frame_loop.h"
 #include "windows_saver/saver_arguments.h"
 #include "windows_saver/saver_windows.h"
@@ -12,11 +14,16 @@ namespace {
 
 char bad_argument_text[512];
 
+// Windows hands a window to the saver as the number of its handle.
+HWND window_from_number(std::uintptr_t number) {
+    return reinterpret_cast<HWND>(number);  // NOLINT(performance-no-int-to-ptr)
+}
+
 // The window given with /c, when it exists, owns the message box, so the box stays in front of
 // the settings dialog that asked for it.
 int show_settings(std::uintptr_t window_number) {
-    HWND owner = reinterpret_cast<HWND>(window_number);
-    if (owner != nullptr && !IsWindow(owner)) {
+    HWND owner = window_from_number(window_number);
+    if (owner != nullptr && IsWindow(owner) == 0) {
         owner = nullptr;
     }
     MessageBoxA(owner, settings_text, "Vorlin", MB_OK | MB_ICONINFORMATION);
@@ -45,8 +52,8 @@ int run_full_screen(HINSTANCE instance) {
 // A preview that cannot start leaves nothing behind: no window and no message, since it runs
 // inside the settings dialog.
 int run_preview(HINSTANCE instance, std::uintptr_t window_number) {
-    HWND parent = reinterpret_cast<HWND>(window_number);
-    if (!IsWindow(parent)) {
+    HWND parent = window_from_number(window_number);
+    if (IsWindow(parent) == 0) {
         return 1;
     }
     HWND window = open_preview_window(instance, parent);

@@ -130,7 +130,7 @@ HWND open_preview_window(HINSTANCE instance, HWND parent) {
 void follow_parent_size(HWND preview, HWND parent) {
     RECT wanted{};
     RECT now{};
-    if (!GetClientRect(parent, &wanted) || !GetClientRect(preview, &now)) {
+    if (GetClientRect(parent, &wanted) == 0 || GetClientRect(preview, &now) == 0) {
         return;
     }
     if (wanted.right != now.right || wanted.bottom != now.bottom) {

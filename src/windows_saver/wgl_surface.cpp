@@ -42,14 +42,14 @@ bool start_gl(HWND window) {
     wanted.cColorBits = 24;
     wanted.iLayerType = PFD_MAIN_PLANE;
     const int format = ChoosePixelFormat(device, &wanted);
-    if (format == 0 || !SetPixelFormat(device, format, &wanted)) {
+    if (format == 0 || SetPixelFormat(device, format, &wanted) == 0) {
         return false;
     }
     HGLRC context = wglCreateContext(device);
     if (context == nullptr) {
         return false;
     }
-    if (!wglMakeCurrent(device, context)) {
+    if (wglMakeCurrent(device, context) == 0) {
         wglDeleteContext(context);
         return false;
     }
