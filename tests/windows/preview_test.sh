@@ -43,10 +43,16 @@ fresh_dump() {
     convert "ppm:$dump" "$picture" || fail "the back buffer file is not a picture"
 }
 
-# OPTION WIDTH HEIGHT: the host's window inside, and the form of the option it starts the saver
-# with (a trailing colon joins the handle to it).
+# "WIDTH HEIGHT" of the binary PPM picture in FILE.
+ppm_size() {
+    head -c 32 "$1" | tr '\n' ' ' | awk '$1 == "P6" {print $2, $3}'
+}
+
+# OPTION WIDTH HEIGHT [grow]: the host's window inside, and the form of the option it starts the
+# saver with (a trailing colon joins the handle to it); with "grow", the host's window grows
+# before it is closed, and the preview must follow it.
 preview_row() {
-    local option=$1 width=$2 height=$3
+    local option=$1 width=$2 height=$3 grow=${4:-}
     dump=$WORK/back-buffer-$width.ppm
     VORLIN_SAVER_BACK_BUFFER=$(winepath -w "$dump") \
         program_start wine "$host" preview "$(winepath -w "$scr")" "$option" "$width" "$height"
@@ -75,6 +81,21 @@ preview_row() {
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vorlin preview host$' | head -n 1)
     [ -n "$window" ] || fail "no window titled 'Vorlin preview host'"
     program_running || fail "the host ended before it was closed"
+
+    if [ -n "$grow" ]; then
+        local grown=$((width + 48))x$((height + 36)) size=""
+        press_key "$window" r
+        host_line "^host $grown\$" 5 >/dev/null
+        for _ in $(seq 50); do
+            size=$(ppm_size "$dump" | tr ' ' x)
+            [ "$size" = "$grown" ] && break
+            sleep 0.1
+        done
+        [ "$size" = "$grown" ] || fail "$option: the host grew to $grown, the preview stayed $size"
+        convert "ppm:$dump" "$WORK/grown.png"
+        expect_pink_on_black "$WORK/grown.png" $((width + 48)) $((height + 36)) 200
+        pass "$option HANDLE: the preview follows its parent to $grown"
+    fi
     press_key "$window" Escape
     program_wait_exit 8 || fail "$option: the host did not end within 8 s of closing its window"
     local ended
@@ -85,5 +106,5 @@ preview_row() {
 }
 
 # The size of the preview in Windows' own screensaver settings, and another one.
-preview_row /p 152 112
+preview_row /p 152 112 grow
 preview_row -P: 200 150

@@ -7,9 +7,10 @@
 //     host HANDLE
 //     saver PROCESS_ID
 //     child WIDTHxHEIGHT PROCESS_ID     the first child window, its inside and its process
-//   A key in the window, or closing it, destroys it; then it waits up to 5 s for the saver and
-//   prints "saver ended with STATUS", or "saver still running" and ends it. Exits 0 once the
-//   saver has ended, 1 if something failed.
+//   The key R makes the window's inside 48 x 36 pixels larger ("host WIDTHxHEIGHT"). Any other
+//   key, or closing the window, destroys it; then it waits up to 5 s for the saver and prints
+//   "saver ended with STATUS", or "saver still running" and ends it. Exits 0 once the saver has
+//   ended, 1 if something failed.
 //
 // saver_test_host message-box
 //   Waits up to 10 s for a top-level window titled "Vorlin" and prints the text of its
@@ -55,13 +56,28 @@ void report_child() {
         static_cast<unsigned long>(process));
 }
 
+void grow_inside(HWND window) {
+    RECT inside{};
+    GetClientRect(window, &inside);
+    RECT outside{0, 0, inside.right + 48, inside.bottom + 36};
+    AdjustWindowRect(&outside, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE);
+    SetWindowPos(window, nullptr, 0, 0, outside.right - outside.left, outside.bottom - outside.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    GetClientRect(window, &inside);
+    say("host %ldx%ld", inside.right, inside.bottom);
+}
+
 LRESULT CALLBACK host_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_TIMER:
             report_child();
             return 0;
         case WM_KEYDOWN:
-            DestroyWindow(window);
+            if (wparam == 'R') {
+                grow_inside(window);
+            } else {
+                DestroyWindow(window);
+            }
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
