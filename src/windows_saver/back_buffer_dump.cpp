@@ -29,7 +29,7 @@ bool write_all(HANDLE file, const void* data, DWORD size) {
 // never sees half of one.
 void dump_back_buffer() {
     const int height = wgl_window_surface.window_height();
-    int width = wgl_window_surface.window_width();
+    const int width = wgl_window_surface.window_width();
     if (width <= 0 || height <= 0) {
         return;
     }

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 // The frame rate: frames are due a fixed delay apart and the saver sleeps until the next one is
-// due, so it draws no more often than that however fast the machine is. (The swap interval
-// cannot pace it: under Wine and on many drivers it does not wait.) The motion follows the clock,
-// so the delay changes only how smooth it looks. Times are in microseconds.
+// due, so it draws no more often than that however fast the machine is. (The swap interval is
+// not relied on: under Xvfb it did not pace frames, and drivers differ.) The motion follows the
+// clock, so the delay changes only how smooth it looks. Times are in microseconds.
 
 // The delay between frames, as the Linux saver's default: about 33 frames a second.
 constexpr std::int64_t default_frame_delay = 30000;
