@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds Vorlin for 64-bit Windows with Debian's mingw-w64 into build-windows/: one
-# self-contained vorlin.exe, the zip a Windows user downloads, and the unit tests for Windows,
-# which CTest runs under Wine (ctest --test-dir build-windows).
+# Cross-builds Vorlin for 64-bit Windows with Debian's mingw-w64 into build-windows/: the
+# self-contained vorlin.exe and the screensaver vorlin.scr, the zip a Windows user downloads, and
+# the unit tests for Windows, which CTest runs under Wine (ctest --test-dir build-windows).
 #
 # As root it installs what it lacks with apt-get; as another user it lists the packages and exits
 # 77. freeglut, which Debian ships for Linux only, is built from Debian's own source package,
@@ -147,16 +147,17 @@ cmake --build "$out" -j "$jobs"
 # each test program's tests when it starts and gives that a few seconds only.
 "$root/tests/windows/wine_run.sh" "$out/tests/clock_random_test.exe" --gtest_list_tests >/dev/null
 
-# --- the zip: the program, a README for Windows users, freeglut's licence
+# --- the zip: the program, the screensaver, a README for Windows users, freeglut's licence
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
 name=vorlin-$version-windows-x86_64
 stage=$out/zip/$name
 rm -rf "$out/zip" "$out/$name.zip"
 mkdir -p "$stage"
-cp "$out/vorlin.exe" "$stage/"
+cp "$out/vorlin.exe" "$out/vorlin.scr" "$stage/"
 # Windows users read text files in Notepad: CRLF line ends.
 sed 's/$/\r/' "$root/data/windows/README.txt" >"$stage/README.txt"
 sed 's/$/\r/' "$deps/freeglut-source/COPYING" >"$stage/FREEGLUT-LICENSE.txt"
 (cd "$out/zip" && zip -q -X -r "$out/$name.zip" "$name")
 rm -rf "$out/zip"
-step "wrote $out/vorlin.exe ($(stat -c %s "$out/vorlin.exe") bytes) and $out/$name.zip"
+step "wrote $out/vorlin.exe ($(stat -c %s "$out/vorlin.exe") bytes)," \
+    "$out/vorlin.scr ($(stat -c %s "$out/vorlin.scr") bytes) and $out/$name.zip"

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The Windows program is a self-contained console program: it imports only DLLs that every
-# Windows has, none of the toolchain's runtime (libstdc++, libgcc, winpthread) nor a freeglut DLL.
-# Usage: executable_test.sh VORLIN_EXE
+# A Windows program of the project is self-contained: it imports only DLLs that every Windows
+# has, none of the toolchain's runtime (libstdc++, libgcc, winpthread) nor a freeglut DLL; and it
+# is the kind of program it should be: vorlin.exe a console program, as on Linux, the screensaver
+# a GUI program (Windows would open a console window for a console one), whose resources name it.
+# Usage: executable_test.sh PROGRAM console|gui [NAME]
+#   NAME: the name its version resource and its string 1 (the screensaver list's name) must give.
 source "$(dirname "$0")/../lib/harness.sh"
-exe=$1
+exe=$1 kind=$2 name=${3:-}
 objdump=x86_64-w64-mingw32-objdump
+windres=x86_64-w64-mingw32-windres
 command -v "$objdump" >/dev/null 2>&1 || skip_or_fail "$objdump is missing (run tools/build-windows.sh as root)"
 
 # Windows' own system DLLs (advapi32 for the registry, which freeglut's joystick code reads), and
@@ -25,7 +29,32 @@ for dll in opengl32.dll glu32.dll winmm.dll; do
 done
 pass "imports only DLLs that every Windows has"
 
-# A console program, as on Linux: started by double-click it gets a console window of its own.
 subsystem=$(awk '$1 == "Subsystem" {print $2}' <<<"$dump")
-[ "$subsystem" = 00000003 ] || fail "$exe has subsystem $subsystem, not 3 (console)"
-pass "a console program (subsystem 3, Windows CUI)"
+case $kind in
+console)
+    # Started by double-click it gets a console window of its own.
+    [ "$subsystem" = 00000003 ] || fail "$exe has subsystem $subsystem, not 3 (console)"
+    pass "a console program (subsystem 3, Windows CUI)"
+    ;;
+gui)
+    [ "$subsystem" = 00000002 ] || fail "$exe has subsystem $subsystem, not 2 (GUI)"
+    pass "a GUI program (subsystem 2, Windows GUI): no console window"
+    ;;
+*)
+    fail "usage: executable_test.sh PROGRAM console|gui [NAME]"
+    ;;
+esac
+
+if [ -n "$name" ]; then
+    command -v "$windres" >/dev/null 2>&1 || skip_or_fail "$windres is missing"
+    resources=$("$windres" -i "$exe" -O rc 2>&1) || fail "$windres could not read the resources of $exe: $resources"
+    for value in FileDescription ProductName; do
+        grep -qE "VALUE \"$value\", \"$name\"$" <<<"$resources" ||
+            fail "the version resource's $value is not \"$name\": $(grep -F "$value" <<<"$resources")"
+    done
+    # String 1 is the name the screensaver settings list shows.
+    grep -qE "^ *1, \"$name\"$" <<<"$resources" || fail "string 1 is not \"$name\""
+    version=$(awk -F'"' '/VALUE "FileVersion"/ {print $4}' <<<"$resources")
+    [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "the file version is '$version'"
+    pass "its resources name it \"$name\" (description, product, string 1), version $version"
+fi

@@ -10,20 +10,13 @@
 # run with DISPLAY removed from the program's environment shows.
 source "$(dirname "$0")/../x11/xserver.sh"
 source "$(dirname "$0")/../x11/window_manager.sh"
+source "$(dirname "$0")/wine_prefix.sh"
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 [ -f "$exe" ] || fail "no program at $1"
 require_tools wine wineboot wineserver xwd convert compare
 
 xserver_start
-
-# A prefix of its own, and its own wineserver, which the harness ends with the test: with it
-# every Wine process of this prefix ends.
-export WINEPREFIX=$WORK/wine-prefix
-export WINEDEBUG=-all
-wineserver -f -p >"$WORK/wineserver.log" 2>&1 &
-track_pid "$!"
-timeout 60 wineboot -i >"$WORK/wineboot.log" 2>&1 ||
-    fail "wineboot -i did not set up $WINEPREFIX within 60 s: $(tail -n 5 "$WORK/wineboot.log")"
+wine_prefix_start
 
 start_vorlin() {
     program_start wine "$exe"

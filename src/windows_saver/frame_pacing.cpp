@@ -1,0 +1,17 @@
+#include "windows_saver/frame_pacing.h"
+
+#include <cstdint>
+
+std::int64_t next_frame_deadline(std::int64_t deadline, std::int64_t now, std::int64_t delay) {
+    const std::int64_t next = deadline + delay;
+    return next < now ? now : next;
+}
+
+std::uint32_t milliseconds_until(std::int64_t deadline, std::int64_t now) {
+    if (deadline <= now) {
+        return 0;
+    }
+    const std::int64_t wait = (deadline - now + 999) / 1000;
+    return wait > INT32_MAX ? static_cast<std::uint32_t>(INT32_MAX)
+                            : static_cast<std::uint32_t>(wait);
+}
