@@ -95,10 +95,13 @@ expect_signal_ends_saver() {
     expect_silent_program
 }
 
-# Starts an X server of the test's own, with the given Xvfb arguments after the display, and
-# prints its display name; its pid is tracked. For servers that xserver_start does not make:
-# several screens, no GLX.
+# Starts an X server of the test's own with the given Xvfb arguments after the display, and
+# sets the variable VARIABLE to its display name; the server ends with the test. For servers
+# that xserver_start does not make: several screens, no GLX. Usage: xserver_start_with VARIABLE
+# XVFB_ARGUMENT...
 xserver_start_with() {
+    local variable=$1
+    shift
     require_tools Xvfb
     local fifo="$WORK/displayfd.$RANDOM"
     mkfifo "$fifo"
@@ -107,7 +110,7 @@ xserver_start_with() {
     local number=""
     read -r -t 20 number <"$fifo" || true
     [ -n "$number" ] || fail "Xvfb $* did not report a display within 20 s: $(tail -n 5 "$WORK/xvfb-extra.log")"
-    echo ":$number"
+    printf -v "$variable" ':%s' "$number"
 }
 
 # Of two screenshots of one size, the pixels lit in one and not in the other, as a fraction of
