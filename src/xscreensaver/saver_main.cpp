@@ -48,9 +48,11 @@ void run_frames(std::int64_t delay) {
             return;
         }
         const std::int64_t left = due - monotonic_microseconds();
-        if (left > 0) {
-            wait_for_input(saver_connection(), left);
-            continue;
+        // A wait even when no time is left, if only for an instant: the ending signals get
+        // through only while the saver waits, and with --delay 0 it never sleeps.
+        wait_for_input(saver_connection(), left);
+        if (left > 0 || ending_requested()) {
+            continue;  // woken early, or on time: the events and the clock once more
         }
         advance_simulation();
         render_ribbon(saver_window_surface);

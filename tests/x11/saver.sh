@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The screensaver's part of the X harness: windows that another client owns, the root window,
 # a second X server of the test's own choosing, and the saver's start and end. Source this file
 # with the saver and the test client as the script's first two arguments; it brings
@@ -26,8 +27,7 @@ client_windows() {
     CLIENT_PID=$!
     track_pid "$CLIENT_PID"
     exec 8>"$_client_input"
-    local tries
-    for tries in $(seq 50); do
+    for _ in $(seq 50); do
         [ "$(grep -c '^0x' "$WORK/client.out")" -ge $# ] && break
         sleep 0.1
     done
@@ -40,8 +40,7 @@ client_windows() {
 client_destroy() {
     local window=$1
     echo "destroy $window" >&8
-    local tries
-    for tries in $(seq 50); do
+    for _ in $(seq 50); do
         grep -qx "destroyed $window" "$WORK/client.out" && return 0
         sleep 0.1
     done
@@ -53,8 +52,7 @@ client_destroy() {
 client_clear() {
     local window=$1
     echo "clear $window" >&8
-    local tries
-    for tries in $(seq 50); do
+    for _ in $(seq 50); do
         grep -qx "cleared $window" "$WORK/client.out" && return 0
         sleep 0.1
     done

@@ -9,6 +9,7 @@ source "$(dirname "$0")/saver.sh"
 require_tools xwininfo
 
 xserver_start
+no_glx=""
 xserver_start_with no_glx -screen 0 640x480x24 -extension GLX
 client_windows 200x200+0+0
 window=${CLIENT_WINDOWS[0]}

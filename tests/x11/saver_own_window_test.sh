@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The saver with no window given: a window of its own titled "Vorlin" for trying it out, which
 # shows the moving ribbon, ends with status 0 on a key that types a character, on SIGINT and
-# when the window manager closes it, and not on other keys; and --fps, the frame rate in white
-# in the top left corner, a figure that follows the pace.
+# SIGTERM (also when it draws without a delay) and when the window manager closes it, and not on
+# other keys; and --fps, the frame rate in white in the top left corner, a figure that follows
+# the pace.
 # Usage: saver_own_window_test.sh SAVER TEST_CLIENT
 source "$(dirname "$0")/saver.sh"
 source "$(dirname "$0")/window_manager.sh"
@@ -41,6 +42,12 @@ done
 start_own_window
 expect_signal_ends_saver INT
 pass "SIGINT ends it with status 0 within a second"
+
+# Without a delay it never sleeps between frames, and a signal must still get through.
+start_own_window --delay 0
+sleep 1
+expect_signal_ends_saver TERM
+pass "--delay 0, frames without a pause: SIGTERM ends it with status 0 within a second"
 
 # --- the frame rate in the top left corner: white text in the font's rows, nowhere else in
 # the corner, and a different figure at another pace.

@@ -7,6 +7,7 @@
 source "$(dirname "$0")/saver.sh"
 require_tools convert compare xwininfo
 
+display=""
 xserver_start_with display -screen 0 800x600x24 -screen 1 800x600x24
 export DISPLAY=$display.0
 
