@@ -9,6 +9,9 @@ packages=(
     libgtest-dev libbenchmark-dev
     # the program in a real X server: server, input, screenshots, window manager
     xvfb xdotool x11-apps x11-utils imagemagick openbox wmctrl
+    # the screensaver: Xlib and GLX headers to build it, the daemon and its GL part to run it
+    # under, ps and pgrep to find its processes, xmllint for its settings description
+    libx11-dev libgl-dev libglx-dev xscreensaver xscreensaver-gl procps libxml2-utils
     # installation and the Debian package
     desktop-file-utils man-db groff-base dpkg-dev file binutils lintian
     # the browser build and its tests in a real browser

@@ -6,61 +6,23 @@
 # once and waits for the daemon's SIGTERM.
 # Usage: saver_daemon_test.sh SAVER TEST_CLIENT
 source "$(dirname "$0")/saver.sh"
-require_tools xscreensaver xscreensaver-command convert compare xwininfo
+source "$(dirname "$0")/xscreensaver_daemon.sh"
+require_tools xscreensaver xscreensaver-command convert compare xwininfo pgrep
 
 xserver_start
 root=$(root_window)
 
-# The daemon refuses to start hacks as root: as root it runs as nobody, with a home of its own
-# and the saver copied where that user may run it.
+# The saver copied where the daemon's user may run it (a build folder under root's home is
+# not), and a wrapper that counts each start of the saver through it.
 home=$WORK/daemon-home
 mkdir -p "$home/bin"
 cp "$SAVER" "$home/bin/vorlin"
-# Each start of a saver through this wrapper is counted.
-cat >"$home/bin/counted" <<'EOF'
-#!/bin/sh
-echo "start $$" >>"$HOME/starts"
-exec "$@"
-EOF
+printf '%s\n' '#!/bin/sh' 'echo "start $$" >>"$HOME/starts"' 'exec "$@"' >"$home/bin/counted"
 chmod 755 "$home/bin/vorlin" "$home/bin/counted"
 saver=$home/bin/vorlin
-cat >"$home/.xscreensaver" <<EOF
-mode: one
-selected: 0
-timeout: 0:30:00
-lock: False
-fade: False
-unfade: False
-splash: False
-dpmsEnabled: False
-programs: \\
-  GL: $saver --root \\n\\
-  GL: $home/bin/counted $saver --root --window-id 0x3fffffff \\n\\
-  GL: $home/bin/counted $saver --root --frobnicate \\n\\
-EOF
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    require_tools setpriv
-    chmod 711 "$WORK"
-    chown -R 65534:65534 "$home"
-    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-
-"${as_user[@]}" env HOME="$home" DISPLAY="$DISPLAY" xscreensaver -no-splash -verbose \
-    >"$WORK/daemon.out" 2>"$WORK/daemon.err" </dev/null &
-daemon=$!
-track_pid "$daemon"
-answered=""
-for _ in $(seq 100); do
-    if xscreensaver-command -version >/dev/null 2>&1; then
-        answered=yes
-        break
-    fi
-    kill -0 "$daemon" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$answered" ] || fail "the daemon did not answer within 10 s: $(tail -n 5 "$WORK/daemon.err")"
-pass "xscreensaver $(xscreensaver-command -version 2>/dev/null | awk '{print $2}') runs as $(ps -o user= -p "$daemon")"
+daemon_start "$home" "GL: $saver --root" "GL: $home/bin/counted $saver --root --window-id 0x3fffffff" \
+    "GL: $home/bin/counted $saver --root --frobnicate"
+pass "xscreensaver $(xscreensaver-command -version 2>/dev/null | awk '{print $2}') runs as $(ps -o user= -p "$DAEMON_PID")"
 
 # The pids of the savers running from this test's copy.
 saver_pids() {
@@ -69,7 +31,7 @@ saver_pids() {
 
 # Selects program NUMBER (1-based) and waits up to 5 s for its saver; sets HACK.
 select_saver() {
-    xscreensaver-command -select "$1" >/dev/null 2>&1 || fail "xscreensaver-command -select $1 failed"
+    daemon_command -select "$1"
     HACK=""
     for _ in $(seq 50); do
         HACK=$(saver_pids | head -n 1)
@@ -81,7 +43,7 @@ select_saver() {
 
 # Deactivates the daemon and fails unless every saver is gone within 5 s.
 deactivate_ends_saver() {
-    xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate failed"
+    daemon_command -deactivate
     for _ in $(seq 50); do
         [ -z "$(saver_pids)" ] && return 0
         sleep 0.1
@@ -91,10 +53,7 @@ deactivate_ends_saver() {
 
 # --- a working saver over the whole screen
 select_saver 1
-gfx=$(ps -o ppid= -p "$HACK" | tr -d ' ')
-gfx_program=$(ps -o args= -p "$gfx" | awk '{print $1}')
-[ "$(basename "$gfx_program")" = xscreensaver-gfx ] && [ "$(ps -o ppid= -p "$gfx" | tr -d ' ')" = "$daemon" ] ||
-    fail "the saver is not the child of the daemon's xscreensaver-gfx: parent $gfx ($gfx_program)"
+expect_child_of_daemon "$HACK"
 variable=$(tr '\0' '\n' <"/proc/$HACK/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
 [ -n "$variable" ] || fail "the daemon started the saver without XSCREENSAVER_WINDOW"
 pass "selected, the saver runs as the child of xscreensaver-gfx, in the daemon's window $variable"
@@ -121,11 +80,6 @@ for case in "2|no such window|vorlin: no window 0x3fffffff on display '$DISPLAY.
     pass "$name: started once in 4 s, said \"$line\" once, waited, and ended on -deactivate"
 done
 
-xscreensaver-command -exit >/dev/null 2>&1 || fail "xscreensaver-command -exit failed"
-for _ in $(seq 50); do
-    kill -0 "$daemon" 2>/dev/null || break
-    sleep 0.1
-done
-! kill -0 "$daemon" 2>/dev/null || fail "the daemon still runs 5 s after -exit"
+daemon_exit
 [ -z "$(saver_pids)" ] || fail "a saver still runs after the daemon ended"
 pass "-exit ends the daemon, no saver left"
