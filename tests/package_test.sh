@@ -250,14 +250,13 @@ daemon_start "$WORK/daemon-home" "GL: vorlin --root"
 daemon_command -select 1
 hack=""
 for _ in $(seq 50); do
-    hack=$(pgrep -u 65534 -x vorlin | head -n 1 || true)
+    for pid in $(daemon_children); do
+        [ "$(readlink "/proc/$pid/exe")" = /usr/libexec/xscreensaver/vorlin ] && hack=$pid
+    done
     [ -n "$hack" ] && break
     sleep 0.1
 done
-[ -n "$hack" ] || fail "no vorlin runs 5 s after -select 1: $(tail -n 5 "$WORK/daemon.err")"
-expect_child_of_daemon "$hack"
-[ "$(readlink "/proc/$hack/exe")" = /usr/libexec/xscreensaver/vorlin ] ||
-    fail "the daemon started $(readlink "/proc/$hack/exe"), not /usr/libexec/xscreensaver/vorlin"
+[ -n "$hack" ] || fail "the daemon runs no /usr/libexec/xscreensaver/vorlin 5 s after -select 1: $(tail -n 5 "$WORK/daemon.err")"
 sleep 4
 screenshot "$(xwininfo -root | awk '/Window id:/ {print $4}')" "$WORK/daemon.png"
 expect_pink_on_black "$WORK/daemon.png" 1280 1024 500

@@ -29,5 +29,6 @@ int saver_connection();
 // window) a key that types a character was pressed or the window was closed.
 bool handle_window_events();
 
-// Releases the context and closes the display; makes nothing that is not the saver's own go.
+// Releases the context, destroys the saver's own window (never one it was given) and closes the
+// display.
 void close_saver_window();

@@ -52,6 +52,15 @@ daemon_command() {
     xscreensaver-command "$@" >/dev/null 2>&1 || fail "xscreensaver-command $* failed"
 }
 
+# The processes the daemon started through its xscreensaver-gfx child, its hacks among them;
+# the processes of another test's daemon are not.
+daemon_children() {
+    local gfx
+    for gfx in $(pgrep -P "$DAEMON_PID" -f '^[^ ]*xscreensaver-gfx( |$)' || true); do
+        pgrep -P "$gfx" || true
+    done
+}
+
 # Fails unless PID is the child of the daemon's own xscreensaver-gfx child.
 expect_child_of_daemon() {
     local pid=$1 gfx program
