@@ -112,18 +112,15 @@ xserver_start_with() {
 }
 
 # Of two screenshots of one size, the pixels lit in one and not in the other, as a fraction of
-# the pixels lit in either: 0 for the same picture, near 1 for two unrelated ribbons. Lit as
-# xserver.sh defines it.
+# the pixels lit in either: 0 for the same picture, near 1 for two unrelated ribbons. Lit as the
+# harness's lit_fraction has it: a pixel of the two pictures' channel-wise maximum is lit exactly
+# when it is lit in either, so that picture counts the union, and the pixels lit in one only are
+# twice the union less the lit pixels of each.
 lit_difference() {
-    local first=$1 second=$2 mask
-    for mask in "$first" "$second"; do
-        convert "$mask" -separate -evaluate-sequence max -threshold "$LIT_PERCENT%" "$mask.mask.png"
-    done
-    convert "$first.mask.png" "$second.mask.png" -compose lighten -composite "$first.union.png"
-    local union changed
-    union=$(convert "$first.union.png" -format '%[fx:mean*w*h]' info:)
-    changed=$(differing_pixels "$first.mask.png" "$second.mask.png")
-    awk -v union="$union" -v changed="$changed" 'BEGIN {
+    local first=$1 second=$2 union_picture="$1.union.png"
+    convert "$first" "$second" -compose lighten -composite "$union_picture"
+    awk -v a="$(lit_fraction "$first")" -v b="$(lit_fraction "$second")" \
+        -v union="$(lit_fraction "$union_picture")" 'BEGIN {
         if (union == 0) { print 0; exit }
-        printf "%.3f\n", changed / union }'
+        printf "%.3f\n", (2 * union - a - b) / union }'
 }

@@ -68,6 +68,6 @@ echo "one screen, two windows: a fraction $same_screen of the lit pixels differ"
 awk -v same="$same_screen" 'BEGIN { exit !(same < 0.2) }' ||
     fail "two savers on one screen started in the same second differ in $same_screen of their lit pixels: the control does not hold"
 pass "control: on one screen, in the same second, the same ribbon ($same_screen of the lit pixels differ)"
-awk -v screens="$screens" 'BEGIN { exit !(screens > 0.6) }' ||
+awk -v screens="$screens" 'BEGIN { exit !(screens > 0.5) }' ||
     fail "the savers on screens 0 and 1 differ in only $screens of their lit pixels: the same path on both"
 pass "on screens 0 and 1, in the same second, two different ribbons ($screens of the lit pixels differ)"

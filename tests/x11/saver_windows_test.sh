@@ -64,7 +64,8 @@ for row in "${rows[@]}"; do
         screenshot "$root" "$WORK/screen.png"
         convert "$WORK/screen.png" -fill black -draw "rectangle 0,0 639,479" "$WORK/outside.png"
         outside=$(lit_fraction "$WORK/outside.png")
-        [ "$outside" = 0 ] || fail "$name: a fraction $outside of the screen outside the target window is lit"
+        awk -v lit="$outside" 'BEGIN { exit !(lit == 0) }' ||
+            fail "$name: a fraction $outside of the screen outside the target window is lit"
     fi
     pass "$name: a pink ribbon that moves, in window $target only"
 
