@@ -1,7 +1,8 @@
 # Installation and the Debian package.
 #
 # `cmake --install BUILD --prefix PREFIX` puts the program, its manual page, its desktop entry,
-# its copyright file and its changelog where a desktop, man and a Debian system expect them;
+# its copyright file and its changelog, and the screensaver with its settings description and
+# page, where a desktop, man, XScreenSaver and a Debian system expect them;
 # `cpack -G DEB` in the build folder wraps the same files in a .deb whose dependencies
 # dpkg-shlibdeps reads from the libraries the executable really links.
 
@@ -59,8 +60,8 @@ configure_file(${vorlin_data}/changelog.in ${vorlin_generated}/changelog @ONLY)
 # time stamp of the input, so every build gives the same bytes. Written when CMake configures, so
 # cpack right after a configure that changes the maintainer packs the new changelog; a build
 # configures again when the page changes.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_data}/vorlin.6)
-foreach(vorlin_input IN ITEMS ${vorlin_data}/vorlin.6 ${vorlin_generated}/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x)
+foreach(vorlin_input IN ITEMS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_generated}/changelog)
     get_filename_component(vorlin_name ${vorlin_input} NAME)
     execute_process(COMMAND ${VORLIN_GZIP} -9 -n -c ${vorlin_input}
                     OUTPUT_FILE ${vorlin_generated}/${vorlin_name}.gz
@@ -76,6 +77,12 @@ install(FILES ${vorlin_generated}/vorlin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR
 # Under share/applications the entry shows in the desktop's menu.
 install(FILES ${vorlin_data}/vorlin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${vorlin_generated}/copyright ${vorlin_generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The screensaver where XScreenSaver looks for its programs and their settings descriptions,
+# under the name the daemon knows it by; its page in section 6x, as the daemon's other programs
+# have theirs, named so that `man vorlin` stays the program's page.
+install(TARGETS vorlin-saver RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+install(FILES ${vorlin_data}/vorlin.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+install(FILES ${vorlin_generated}/vorlin-saver.6x.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlin)
@@ -86,7 +93,11 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Vorlin opens one window and shows a translucent, lit, pink ribbon that trails
 behind a point wandering along a random, smooth path, while the camera circles
 slowly around it. It runs by itself until a character key is pressed.
-It needs an X display with OpenGL.")
+It needs an X display with OpenGL.
+.
+The package also holds Vorlin as a screensaver for XScreenSaver, in
+/usr/libexec/xscreensaver/vorlin; its manual page, vorlin-saver(6x), says
+how to turn it on.")
 # The build keeps its debug information; the package ships the program without it.
 set(CPACK_STRIP_FILES ON)
 
@@ -98,6 +109,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the shared libraries the executable links, never from a list kept by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The screensaver needs the daemon to run it; the program does not.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # vorlin_VERSION_ARCH.deb, the name Debian's own tools give a package.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # `cmake --install` of the build: exactly the program, its compressed manual page, its desktop
-# entry, its copyright file and changelog, at the places a desktop, man and Debian look for them,
-# under any prefix; the entry validates and the page renders without a warning.
+# entry, its copyright file and changelog, and the screensaver with its settings description and
+# page, at the places a desktop, man, XScreenSaver and Debian look for them, under any prefix;
+# the entry validates, the pages render without a warning and the description is well formed.
 # Usage: install_test.sh BUILD_DIR
 # shellcheck source=lib/harness.sh
 source "$(dirname "$0")/lib/harness.sh"
 build_dir=$1
 
-require_tools cmake desktop-file-validate man groff lexgrog gzip
+require_tools cmake desktop-file-validate man groff lexgrog gzip xmllint
 
 expected_files="bin/vorlin
+libexec/xscreensaver/vorlin
 share/applications/vorlin.desktop
 share/doc/vorlin/changelog.gz
 share/doc/vorlin/copyright
-share/man/man6/vorlin.6.gz"
+share/man/man6/vorlin-saver.6x.gz
+share/man/man6/vorlin.6.gz
+share/xscreensaver/config/vorlin.xml"
 
 # Installs into ROOT with PREFIX and checks the tree; the files land in ROOT/PREFIX.
 check_install() {
@@ -40,13 +44,15 @@ $found
 expected exactly:
 $expected_files"
 
-    [ "$(stat -c %a "$tree/bin/vorlin")" = 755 ] || fail "bin/vorlin is not mode 755"
     local file
+    for file in bin/vorlin libexec/xscreensaver/vorlin; do
+        [ "$(stat -c %a "$tree/$file")" = 755 ] || fail "$file is not mode 755"
+    done
     for file in share/man/man6/vorlin.6.gz share/applications/vorlin.desktop share/doc/vorlin/changelog.gz \
-        share/doc/vorlin/copyright; do
+        share/doc/vorlin/copyright share/man/man6/vorlin-saver.6x.gz share/xscreensaver/config/vorlin.xml; do
         [ "$(stat -c %a "$tree/$file")" = 644 ] || fail "$file is not mode 644"
     done
-    pass "install with prefix $prefix${root:+ into DESTDIR} holds exactly the program, its page, entry and documents"
+    pass "install with prefix $prefix${root:+ into DESTDIR} holds exactly the program, its page, entry and documents, and the screensaver, its description and page"
 }
 
 # A distribution's layout staged in a DESTDIR, and a user's own prefix installed directly.
@@ -91,3 +97,62 @@ done
 whatis_line=$(lexgrog "$page" 2>&1) || fail "lexgrog cannot parse the NAME section: $whatis_line"
 [[ $whatis_line == *'"vorlin - '* ]] || fail "the NAME section reads as: $whatis_line"
 pass "the page covers options, keys, frame rate, exit status and needs; NAME reads as ${whatis_line#*: }"
+
+# --- the screensaver
+saver_page=$tree/share/man/man6/vorlin-saver.6x.gz
+# Its page has a name of its own: `man vorlin` finds the program's page and no other.
+located=$(MANPATH=$tree/share/man man -w 6x vorlin-saver 2>&1) || fail "man -w 6x vorlin-saver does not find the page: $located"
+[ "$located" = "$saver_page" ] || fail "man -w 6x vorlin-saver finds $located, expected $saver_page"
+located=$(MANPATH=$tree/share/man man -aw vorlin 2>&1)
+[ "$located" = "$page" ] || fail "man -aw vorlin finds more than the program's page: $located"
+MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$saver_page" >"$WORK/saver-page.txt" 2>"$WORK/saver-page.err" ||
+    fail "man -l cannot render the saver's page: $(head -n 5 "$WORK/saver-page.err")"
+[ ! -s "$WORK/saver-page.err" ] || fail "man -l warns about the saver's page: $(head -n 10 "$WORK/saver-page.err")"
+gzip -dc "$saver_page" | groff -ww -z -man 2>"$WORK/saver-groff.err" ||
+    fail "groff rejects the saver's page: $(head -n 5 "$WORK/saver-groff.err")"
+[ ! -s "$WORK/saver-groff.err" ] || fail "groff -ww warns about the saver's page: $(head -n 10 "$WORK/saver-groff.err")"
+head -n 1 "$WORK/saver-page.txt" | grep -q '^VORLIN-SAVER(6x) ' ||
+    fail "the saver's page header is not VORLIN-SAVER(6x): $(head -n 1 "$WORK/saver-page.txt")"
+tr -s ' \n' '  ' <"$WORK/saver-page.txt" >"$WORK/saver-page.flat"
+for phrase in 'TURNING IT ON' 'GL: vorlin --root \n\' 'programs:' 'xscreensaver-settings' '/usr/libexec/xscreensaver' \
+    '--window-id id' 'XSCREENSAVER_WINDOW' '--delay microseconds' 'default is 30000' '--fps' 'SEVERAL SCREENS' \
+    'number of the window' 's screen' 'EXIT STATUS' 'waits, using no processor time' 'man vorlin'; do
+    grep -qF -- "$phrase" "$WORK/saver-page.flat" || fail "the saver's rendered page does not say \"$phrase\""
+done
+whatis_line=$(lexgrog "$saver_page" 2>&1) || fail "lexgrog cannot parse the saver's NAME section: $whatis_line"
+[[ $whatis_line == *'"vorlin-saver - '* ]] || fail "the saver's NAME section reads as: $whatis_line"
+pass "the saver's page: man -w 6x vorlin-saver finds it, man -aw vorlin does not; renders without a warning; NAME reads as ${whatis_line#*: }"
+
+# The settings description in the form XScreenSaver's settings read: the label, a "Frame rate"
+# slider for --delay in microseconds, inverted, from 30000, and a "Show frame rate" checkbox.
+xml=$tree/share/xscreensaver/config/vorlin.xml
+xmllint --noout "$xml" 2>"$WORK/xml.err" || fail "vorlin.xml is not well formed: $(head -n 3 "$WORK/xml.err")"
+xpath() {
+    xmllint --xpath "$1" "$xml" 2>/dev/null
+}
+for expected in 'string(/screensaver/@name)|vorlin' 'string(/screensaver/@_label)|Vorlin' \
+    'string(/screensaver/@gl)|yes' \
+    'string(/screensaver/number[@id="delay"]/@arg)|--delay %' \
+    'string(/screensaver/number[@id="delay"]/@type)|slider' \
+    'string(/screensaver/number[@id="delay"]/@_label)|Frame rate' \
+    'string(/screensaver/number[@id="delay"]/@default)|30000' \
+    'string(/screensaver/number[@id="delay"]/@convert)|invert' \
+    'string(/screensaver/boolean[@arg-set="--fps"]/@_label)|Show frame rate' \
+    'count(/screensaver/*[@arg or @arg-set])|3'; do
+    query=${expected%%|*}
+    value=$(xpath "$query")
+    [ "$value" = "${expected#*|}" ] || fail "vorlin.xml: $query is \"$value\", expected \"${expected#*|}\""
+done
+low=$(xpath 'string(/screensaver/number[@id="delay"]/@low)')
+high=$(xpath 'string(/screensaver/number[@id="delay"]/@high)')
+[ "$low" -le 30000 ] && [ "$high" -ge 30000 ] && [ "$high" -le 10000000 ] ||
+    fail "vorlin.xml: the slider's range $low..$high does not hold the default or exceeds the saver's 10000000"
+description=$(xpath 'string(/screensaver/_description)' | tr -s ' \n' '  ')
+[[ $description == *ribbon* ]] || fail "vorlin.xml has no description of the ribbon: $description"
+pass "vorlin.xml: label Vorlin, a Frame rate slider for --delay ($low..$high, 30000, inverted), a Show frame rate checkbox for --fps"
+
+# The installed screensaver is the built one and runs.
+"$tree/libexec/xscreensaver/vorlin" --help >"$WORK/saver-help.txt" 2>&1 ||
+    fail "the installed screensaver's --help ended with status $?"
+grep -q '^usage: vorlin ' "$WORK/saver-help.txt" || fail "the installed screensaver's --help: $(head -n 2 "$WORK/saver-help.txt")"
+pass "the installed screensaver runs: --help prints its usage"

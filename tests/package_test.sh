@@ -2,8 +2,9 @@
 # The Debian package: its maintainer comes from the cache variable or the packager's DEBFULLNAME
 # and DEBEMAIL; cpack builds it, Debian's lintian reports neither an error nor a warning,
 # its control fields and contents are what a user's dpkg needs, its copyright file carries the
-# licence of LICENSE, its Depends names the packages of the libraries the program links; as root
-# it is installed, the installed program runs in Xvfb and ends on a key, and the package is removed.
+# licence of LICENSE, its Depends names the packages of the libraries the program and the
+# screensaver link and it suggests xscreensaver; as root it is installed, the installed program
+# and screensaver run in Xvfb and end on a key, and the package is removed.
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck source=x11/xserver.sh
 source "$(dirname "$0")/x11/xserver.sh"
@@ -62,7 +63,7 @@ pass "the maintainer: the cache variable first, then DEBFULLNAME and DEBEMAIL, t
 # finds nothing to report.
 maintainer="Ada Packager <ada@example.org>"
 configure "$WORK/build" "DEBFULLNAME=Ada Packager" "DEBEMAIL=ada@example.org"
-cmake --build "$WORK/build" --target vorlin >"$WORK/build.log" 2>&1 ||
+cmake --build "$WORK/build" --target vorlin vorlin-saver >"$WORK/build.log" 2>&1 ||
     fail "building the package's program failed: $(tail -n 10 "$WORK/build.log")"
 
 version=$(cache_value CMAKE_PROJECT_VERSION)
@@ -91,7 +92,7 @@ field() {
     dpkg-deb --field "$package" "$1"
 }
 for expected in "Package=vorlin" "Version=$version" "Architecture=$architecture" "Section=x11" \
-    "Priority=optional"; do
+    "Priority=optional" "Suggests=xscreensaver"; do
     name=${expected%%=*}
     value=$(field "$name")
     [ "$value" = "${expected#*=}" ] || fail "field $name is \"$value\", expected \"${expected#*=}\""
@@ -107,16 +108,19 @@ fi
 if awk 'length > 80' <<<"$description" | grep -q .; then
     fail "description lines longer than 80 columns: $(awk 'length > 80' <<<"$description")"
 fi
-pass "fields: vorlin $version $architecture, section x11, maintainer $maintainer"
+pass "fields: vorlin $version $architecture, section x11, suggests xscreensaver, maintainer $maintainer"
 
 # --- contents: exactly these files, owned by root, with the modes a system install has
 dpkg-deb --contents "$package" >"$WORK/contents" || fail "dpkg-deb cannot list the package"
 files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' "$WORK/contents" | LC_ALL=C sort -k3)
 expected_files="-rwxr-xr-x root/root ./usr/bin/vorlin
+-rwxr-xr-x root/root ./usr/libexec/xscreensaver/vorlin
 -rw-r--r-- root/root ./usr/share/applications/vorlin.desktop
 -rw-r--r-- root/root ./usr/share/doc/vorlin/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/vorlin/copyright
--rw-r--r-- root/root ./usr/share/man/man6/vorlin.6.gz"
+-rw-r--r-- root/root ./usr/share/man/man6/vorlin-saver.6x.gz
+-rw-r--r-- root/root ./usr/share/man/man6/vorlin.6.gz
+-rw-r--r-- root/root ./usr/share/xscreensaver/config/vorlin.xml"
 [ "$files" = "$expected_files" ] || fail "the package holds:
 $files
 expected exactly:
@@ -129,10 +133,17 @@ zcat "$WORK/extracted/usr/share/man/man6/vorlin.6.gz" | cmp -s - "$source_dir/da
     fail "the packaged manual page, uncompressed, differs from data/vorlin.6"
 cmp -s "$WORK/extracted/usr/share/applications/vorlin.desktop" "$source_dir/data/vorlin.desktop" ||
     fail "the packaged desktop entry differs from data/vorlin.desktop"
+zcat "$WORK/extracted/usr/share/man/man6/vorlin-saver.6x.gz" | cmp -s - "$source_dir/data/vorlin-saver.6x" ||
+    fail "the packaged screensaver page, uncompressed, differs from data/vorlin-saver.6x"
+cmp -s "$WORK/extracted/usr/share/xscreensaver/config/vorlin.xml" "$source_dir/data/vorlin.xml" ||
+    fail "the packaged settings description differs from data/vorlin.xml"
 packaged_binary=$WORK/extracted/usr/bin/vorlin
-binary_type=$(file -b "$packaged_binary")
-[[ $binary_type == ELF*", stripped"* ]] || fail "the packaged program is not a stripped ELF file: $binary_type"
-pass "contents: the program (stripped), the manual page, the desktop entry, changelog and copyright, root-owned"
+packaged_saver=$WORK/extracted/usr/libexec/xscreensaver/vorlin
+for binary in "$packaged_binary" "$packaged_saver"; do
+    binary_type=$(file -b "$binary")
+    [[ $binary_type == ELF*", stripped"* ]] || fail "${binary#"$WORK/extracted"} is not a stripped ELF file: $binary_type"
+done
+pass "contents: the program and the screensaver (stripped), their manual pages, the desktop entry, the settings description, changelog and copyright, root-owned"
 
 # --- changelog and copyright
 doc=$WORK/extracted/usr/share/doc/vorlin
@@ -177,9 +188,11 @@ depends_on libopengl0 || depends_on libgl1 || fail "Depends names neither libope
 if grep -q -- '-dev$' <<<"$depends_names"; then
     fail "Depends names development packages: $depends"
 fi
-# Every library the packaged program needs is provided by a package that Depends names.
-needed=$(objdump -p "$packaged_binary" | awk '$1 == "NEEDED" {print $2}')
-[ -n "$needed" ] || fail "objdump finds no NEEDED library in the packaged program"
+depends_on libx11-6 || fail "Depends does not name libx11-6, which the screensaver links: $depends"
+# Every library the packaged program and screensaver need is provided by a package that Depends
+# names.
+needed=$(objdump -p "$packaged_binary" "$packaged_saver" | awk '$1 == "NEEDED" {print $2}' | LC_ALL=C sort -u)
+[ -n "$needed" ] || fail "objdump finds no NEEDED library in the packaged programs"
 for soname in $needed; do
     [[ $soname == ld-linux* ]] && continue
     owners=$(dpkg -S "*/$soname" 2>/dev/null | sed 's/: .*//' | tr ',' '\n' | sed 's/[[:space:]]//g; s/:.*//' |
@@ -205,12 +218,17 @@ if dpkg-query -W -f='${Status}' vorlin 2>/dev/null | grep -qv 'not-installed'; t
     echo "SKIP: a vorlin package is installed on this machine already; this test leaves it alone"
     exit 77
 fi
-if [ -e /usr/bin/vorlin ]; then
-    [ "${CI:-}" = "true" ] && fail "/usr/bin/vorlin exists already"
-    echo "SKIP: /usr/bin/vorlin exists and belongs to no package; this test will not overwrite it"
-    exit 77
-fi
+for path in /usr/bin/vorlin /usr/libexec/xscreensaver/vorlin; do
+    if [ -e "$path" ]; then
+        [ "${CI:-}" = "true" ] && fail "$path exists already"
+        echo "SKIP: $path exists and belongs to no package; this test will not overwrite it"
+        exit 77
+    fi
+done
 
+require_tools xscreensaver xscreensaver-command setpriv pgrep xwininfo convert
+# shellcheck source=x11/xscreensaver_daemon.sh
+source "$(dirname "$0")/x11/xscreensaver_daemon.sh"
 xserver_start
 
 # From here on the package is removed again however the test ends; the window test's cleanup
@@ -257,6 +275,39 @@ sleep 0.5
 program_running || fail "the installed program ended before a key was pressed"
 quit_with_key "$WINDOW" x
 pass "the installed program opens a 400x200 window with -geometry and ends with status 0 on a key"
+
+# The installed screensaver, where the daemon finds it, in a window of its own.
+program_start /usr/libexec/xscreensaver/vorlin
+window_wait
+sleep 0.5
+program_running || fail "the installed screensaver ended before a key was pressed"
+quit_with_key "$WINDOW" x
+pass "the installed screensaver opens its window titled Vorlin and ends with status 0 on a key"
+
+# Turned on as its manual page says: the one line under "programs:" names it "vorlin", which the
+# daemon finds in /usr/libexec/xscreensaver ahead of the program /usr/bin/vorlin on its PATH.
+daemon_start "$WORK/daemon-home" "GL: vorlin --root"
+daemon_command -select 1
+hack=""
+for _ in $(seq 50); do
+    for pid in $(daemon_children); do
+        [ "$(readlink "/proc/$pid/exe")" = /usr/libexec/xscreensaver/vorlin ] && hack=$pid
+    done
+    [ -n "$hack" ] && break
+    sleep 0.1
+done
+[ -n "$hack" ] || fail "the daemon runs no /usr/libexec/xscreensaver/vorlin 5 s after -select 1: $(tail -n 5 "$WORK/daemon.err")"
+sleep 4
+screenshot "$(xwininfo -root | awk '/Window id:/ {print $4}')" "$WORK/daemon.png"
+expect_pink_on_black "$WORK/daemon.png" 1280 1024 500
+daemon_command -deactivate
+for _ in $(seq 50); do
+    process_running "$hack" || break
+    sleep 0.1
+done
+! process_running "$hack" || fail "the screensaver still runs 5 s after -deactivate"
+daemon_exit
+pass "with \"GL: vorlin --root\" under programs:, the daemon runs the installed screensaver, which draws the ribbon and ends on -deactivate"
 
 dpkg --remove vorlin >"$WORK/dpkg.log" 2>&1 || fail "dpkg --remove failed: $(tail -n 10 "$WORK/dpkg.log")"
 package_installed=""

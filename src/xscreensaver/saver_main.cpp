@@ -1,0 +1,94 @@
+// Vorlin as a screensaver: the program's simulation and picture, drawn with Xlib and GLX into
+// the window XScreenSaver hands over (or the root window, or one of its own), at a steady pace.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/simulation.h"
+#include "render/fixed_render_state.h"
+#include "render/ribbon_renderer.h"
+#include "xscreensaver/ending_signals.h"
+#include "xscreensaver/frame_pacing.h"
+#include "xscreensaver/saver_options.h"
+#include "xscreensaver/saver_window.h"
+
+namespace {
+
+char message[512];
+
+// Standard error is unbuffered: a line is out when this returns. Nothing useful is left to do
+// when it cannot be written.
+void print_line(const char* line) {
+    static_cast<void>(std::fprintf(stderr, "%s\n", line));
+}
+
+const char* program_name(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+// The line saying why is printed already. The daemon starts a saver that exits again at once,
+// in a tight loop, so under it the saver waits for the signal that ends it instead; the status
+// says what failed either way.
+int failed_start(const SaverOptions& options, int status) {
+    if (options.under_daemon) {
+        wait_for_ending_signal();
+    }
+    return status;
+}
+
+// Frame after frame until the window ends or a signal asks to: each frame the simulation
+// stages and the picture, then a sleep to the next deadline, woken by X events (so a new size
+// or the window's end is seen during the sleep) and by the ending signals.
+void run_frames(std::int64_t delay) {
+    std::int64_t due = monotonic_microseconds();
+    for (;;) {
+        if (!handle_window_events() || ending_requested()) {
+            return;
+        }
+        const std::int64_t left = due - monotonic_microseconds();
+        // A wait even when no time is left, if only for an instant: the ending signals get
+        // through only while the saver waits, and with --delay 0 it never sleeps.
+        wait_for_input(saver_connection(), left);
+        if (left > 0 || ending_requested()) {
+            continue;  // woken early, or on time: the events and the clock once more
+        }
+        advance_simulation();
+        render_ribbon(saver_window_surface);
+        due = next_frame_deadline(due, monotonic_microseconds(), delay);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // First, before the graphics library starts any thread.
+    block_ending_signals();
+    const char* program = program_name(argc > 0 ? argv[0] : "vorlin");
+
+    const OptionResult parsed = parse_saver_options(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+    const SaverOptions& options = parsed.options;
+    if (parsed.error != OptionError::none) {
+        format_option_error(parsed, program, message, sizeof message);
+        print_line(message);
+        write_usage(stderr, program);
+        return failed_start(options, 2);
+    }
+    if (options.help) {
+        write_usage(stdout, program);
+        return 0;
+    }
+    if (!open_saver_window(options, program, message, sizeof message)) {
+        print_line(message);
+        return failed_start(options, 1);
+    }
+
+    set_fixed_render_state();
+    // One saver per screen starts at the same second under the daemon: the screen's number
+    // gives each its own path.
+    start_simulation(static_cast<std::uint32_t>(saver_screen_number()));
+    run_frames(options.delay_microseconds);
+    close_saver_window();
+    return 0;
+}

@@ -1,0 +1,126 @@
+# shellcheck shell=bash
+# The screensaver's part of the X harness: windows that another client owns, the root window,
+# a second X server of the test's own choosing, and the saver's start and end. Source this file
+# with the saver and the test client as the script's first two arguments; it brings
+# xserver.sh and tests/lib/harness.sh with it.
+
+# shellcheck source=xserver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+
+SAVER=$1
+TEST_CLIENT=$2
+[ -x "$SAVER" ] || fail "no saver at $SAVER"
+[ -x "$TEST_CLIENT" ] || fail "no test client at $TEST_CLIENT"
+
+CLIENT_PID=""
+CLIENT_WINDOWS=()
+_client_input=""
+
+# Makes one window per WIDTHxHEIGHT+X+Y, owned by the test client, and sets CLIENT_WINDOWS to
+# their ids (0x...). The client stays until client_stop, so the windows end only when
+# destroyed.
+client_windows() {
+    client_stop
+    _client_input="$WORK/client-input.$RANDOM"
+    mkfifo "$_client_input"
+    "$TEST_CLIENT" windows "$@" <"$_client_input" >"$WORK/client.out" 2>"$WORK/client.err" &
+    CLIENT_PID=$!
+    track_pid "$CLIENT_PID"
+    exec 8>"$_client_input"
+    for _ in $(seq 50); do
+        [ "$(grep -c '^0x' "$WORK/client.out")" -ge $# ] && break
+        sleep 0.1
+    done
+    mapfile -t CLIENT_WINDOWS < <(grep '^0x' "$WORK/client.out")
+    [ ${#CLIENT_WINDOWS[@]} -eq $# ] ||
+        fail "the test client made ${#CLIENT_WINDOWS[@]} of $# windows: $(head -n 3 "$WORK/client.err")"
+}
+
+# Has the test client destroy WINDOW and waits until the X server has done it.
+client_destroy() {
+    local window=$1
+    echo "destroy $window" >&8
+    for _ in $(seq 50); do
+        grep -qx "destroyed $window" "$WORK/client.out" && return 0
+        sleep 0.1
+    done
+    fail "the test client did not destroy $window within 5 s"
+}
+
+# Has the test client paint WINDOW with its background again (the root window, after a saver
+# drew on it) and waits until the X server has done it.
+client_clear() {
+    local window=$1
+    echo "clear $window" >&8
+    for _ in $(seq 50); do
+        grep -qx "cleared $window" "$WORK/client.out" && return 0
+        sleep 0.1
+    done
+    fail "the test client did not clear $window within 5 s"
+}
+
+# Ends the test client; its windows go with its connection.
+client_stop() {
+    [ -n "$CLIENT_PID" ] || return 0
+    exec 8>&-
+    wait "$CLIENT_PID" 2>/dev/null || true
+    CLIENT_PID=""
+    rm -f "$_client_input"
+}
+
+# The id of the root window of the default screen.
+root_window() {
+    xwininfo -root | awk '/Window id:/ {print $4}'
+}
+
+# Starts the saver in the background with its output captured: saver_start [NAME=VALUE...]
+# [ARGUMENT...]; the assignments go to its environment.
+saver_start() {
+    local environment=()
+    while [ $# -gt 0 ] && [[ $1 == *=* && $1 != -* ]]; do
+        environment+=("$1")
+        shift
+    done
+    program_start env ${environment[@]+"${environment[@]}"} "$SAVER" "$@"
+}
+
+# Sends SIGNAL to the saver and fails unless it ends with status 0 within a second, silently.
+expect_signal_ends_saver() {
+    local signal=$1
+    kill "-$signal" "$PROGRAM_PID"
+    program_wait_exit 1 || fail "SIG$signal did not end the saver within a second"
+    [ "$PROGRAM_STATUS" -eq 0 ] || fail "SIG$signal ended the saver with status $PROGRAM_STATUS"
+    expect_silent_program
+}
+
+# Starts an X server of the test's own with the given Xvfb arguments after the display, and
+# sets the variable VARIABLE to its display name; the server ends with the test. For servers
+# that xserver_start does not make: several screens, no GLX. Usage: xserver_start_with VARIABLE
+# XVFB_ARGUMENT...
+xserver_start_with() {
+    local variable=$1
+    shift
+    require_tools Xvfb
+    local fifo="$WORK/displayfd.$RANDOM"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 "$@" -nolisten tcp -noreset 3>"$fifo" >>"$WORK/xvfb-extra.log" 2>&1 &
+    track_pid $!
+    local number=""
+    read -r -t 20 number <"$fifo" || true
+    [ -n "$number" ] || fail "Xvfb $* did not report a display within 20 s: $(tail -n 5 "$WORK/xvfb-extra.log")"
+    printf -v "$variable" ':%s' "$number"
+}
+
+# Of two screenshots of one size, the pixels lit in one and not in the other, as a fraction of
+# the pixels lit in either: 0 for the same picture, near 1 for two unrelated ribbons. Lit as the
+# harness's lit_fraction has it: a pixel of the two pictures' channel-wise maximum is lit exactly
+# when it is lit in either, so that picture counts the union, and the pixels lit in one only are
+# twice the union less the lit pixels of each.
+lit_difference() {
+    local first=$1 second=$2 union_picture="$1.union.png"
+    convert "$first" "$second" -compose lighten -composite "$union_picture"
+    awk -v a="$(lit_fraction "$first")" -v b="$(lit_fraction "$second")" \
+        -v union="$(lit_fraction "$union_picture")" 'BEGIN {
+        if (union == 0) { print 0; exit }
+        printf "%.3f\n", (2 * union - a - b) / union }'
+}

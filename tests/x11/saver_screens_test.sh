@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Several screens: the daemon starts one saver per screen in the same second, and each screen
+# draws its own path. Two savers started in the same second on the two screens of one X server
+# draw unrelated ribbons; as a control, two started in the same second in two windows of one
+# screen draw the same one, so the measure can tell the two apart.
+# Usage: saver_screens_test.sh SAVER TEST_CLIENT
+source "$(dirname "$0")/saver.sh"
+require_tools convert compare xwininfo
+
+display=""
+xserver_start_with display -screen 0 800x600x24 -screen 1 800x600x24
+export DISPLAY=$display.0
+
+# Starts one saver per "DISPLAY ARGUMENTS..." word list, all just after a whole second of the
+# monotonic clock, lets them draw for 5 s, stops them all at once for the screenshots and sets
+# PIDS.
+PIDS=()
+start_together() {
+    local spec
+    PIDS=()
+    "$TEST_CLIENT" next-second
+    for spec in "$@"; do
+        # shellcheck disable=SC2086 # a display and arguments, one word each
+        set -- $spec
+        DISPLAY=$1 program_start "$SAVER" "${@:2}"
+        PIDS+=("$PROGRAM_PID")
+    done
+    sleep 5
+    kill -STOP "${PIDS[@]}"
+}
+
+# Lets the stopped savers go on and ends each with SIGTERM: status 0 within a second.
+end_together() {
+    local pid
+    kill -CONT "${PIDS[@]}"
+    for pid in "${PIDS[@]}"; do
+        PROGRAM_PID=$pid
+        expect_signal_ends_saver TERM
+    done
+}
+
+# --- the two screens, each saver on its screen's root window
+root0=$(DISPLAY=$display.0 root_window)
+root1=$(DISPLAY=$display.1 root_window)
+start_together "$display.0 --root" "$display.1 --root"
+DISPLAY=$display.0 screenshot "$root0" "$WORK/screen0.png"
+DISPLAY=$display.1 screenshot "$root1" "$WORK/screen1.png"
+for shot in screen0 screen1; do
+    expect_pink_on_black "$WORK/$shot.png" 800 600 500
+done
+screens=$(lit_difference "$WORK/screen0.png" "$WORK/screen1.png")
+end_together
+echo "two screens: a fraction $screens of the lit pixels differ"
+
+# --- the control: one screen, two windows of one size, the same second
+client_windows 390x290+0+0 390x290+400+0
+start_together "$display.0 --window-id ${CLIENT_WINDOWS[0]}" "$display.0 --window-id ${CLIENT_WINDOWS[1]}"
+screenshot "${CLIENT_WINDOWS[0]}" "$WORK/window0.png"
+screenshot "${CLIENT_WINDOWS[1]}" "$WORK/window1.png"
+for shot in window0 window1; do
+    expect_pink_on_black "$WORK/$shot.png" 390 290 300
+done
+same_screen=$(lit_difference "$WORK/window0.png" "$WORK/window1.png")
+end_together
+client_stop
+echo "one screen, two windows: a fraction $same_screen of the lit pixels differ"
+
+awk -v same="$same_screen" 'BEGIN { exit !(same < 0.2) }' ||
+    fail "two savers on one screen started in the same second differ in $same_screen of their lit pixels: the control does not hold"
+pass "control: on one screen, in the same second, the same ribbon ($same_screen of the lit pixels differ)"
+awk -v screens="$screens" 'BEGIN { exit !(screens > 0.5) }' ||
+    fail "the savers on screens 0 and 1 differ in only $screens of their lit pixels: the same path on both"
+pass "on screens 0 and 1, in the same second, two different ribbons ($screens of the lit pixels differ)"

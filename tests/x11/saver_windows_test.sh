@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The saver in a real X server, in each of the places it can be told to draw: a window another
+# client made, by --window-id or by XSCREENSAVER_WINDOW, the root window, and the mixes in which
+# one of them must win. In each: a pink ribbon that moves, in that window and nowhere else;
+# SIGTERM ends it with status 0 within a second; destroying the window ends it with status 0.
+# Usage: saver_windows_test.sh SAVER TEST_CLIENT
+source "$(dirname "$0")/saver.sh"
+require_tools convert compare xwininfo
+
+xserver_start
+root=$(root_window)
+[ -n "$root" ] || fail "xwininfo finds no root window"
+
+# The target is where the saver must draw; the decoy, elsewhere on the screen, is a window it
+# must leave alone.
+target_geometry=640x480+0+0
+decoy_geometry=400x300+800+600
+
+# Row: name, then the environment and arguments of the saver, in which TARGET, TARGET_DECIMAL
+# and DECOY stand for the windows' ids, and ROOT marks the row that draws on the root window.
+rows=(
+    "window-id|--window-id TARGET"
+    "variable|XSCREENSAVER_WINDOW=TARGET"
+    "root|ROOT --root"
+    "root and variable|XSCREENSAVER_WINDOW=TARGET --root"
+    "variable and window-id|XSCREENSAVER_WINDOW=DECOY --root --window-id TARGET_DECIMAL"
+)
+
+# The row's words with the windows' ids in place.
+row_words() {
+    local word
+    for word in $1; do
+        word=${word//TARGET_DECIMAL/$((target))}
+        word=${word//TARGET/$target}
+        word=${word//DECOY/$decoy}
+        [ "$word" = ROOT ] || echo "$word"
+    done
+}
+
+for row in "${rows[@]}"; do
+    name=${row%%|*}
+    spec=${row#*|}
+    echo "--- $name: $spec"
+    if [[ $spec == ROOT* ]]; then
+        client_stop
+        target=$root decoy=""
+        width=1280 height=1024
+    else
+        client_windows "$target_geometry" "$decoy_geometry"
+        target=${CLIENT_WINDOWS[0]} decoy=${CLIENT_WINDOWS[1]}
+        width=640 height=480
+    fi
+    mapfile -t words < <(row_words "$spec")
+
+    saver_start "${words[@]}"
+    # The ribbon is still small in its first seconds.
+    sleep 5
+    program_running || fail "$name: the saver ended within 5 s"
+    WINDOW=$target
+    expect_moving_ribbon "$WORK/first.png" "$WORK/second.png" 1 "$width" "$height" 500
+    if [ -n "$decoy" ]; then
+        # The whole screen with the target painted over: not one lit pixel on the decoy or the
+        # root window.
+        screenshot "$root" "$WORK/screen.png"
+        convert "$WORK/screen.png" -fill black -draw "rectangle 0,0 639,479" "$WORK/outside.png"
+        outside=$(lit_fraction "$WORK/outside.png")
+        awk -v lit="$outside" 'BEGIN { exit !(lit == 0) }' ||
+            fail "$name: a fraction $outside of the screen outside the target window is lit"
+    fi
+    pass "$name: a pink ribbon that moves, in window $target only"
+
+    if [ "$name" = window-id ]; then
+        # A new size is followed: the picture fills the window, centred, pixels square.
+        xdotool windowsize "$target" 1000 300
+        window_size_wait "$target" 1000x300
+        sleep 1
+        screenshot "$target" "$WORK/wide.png"
+        expect_pink_on_black "$WORK/wide.png" 1000 300 100
+        [ "$min_x" -ge 125 ] && [ "$max_x" -le 875 ] ||
+            fail "in the window made 1000x300 the ribbon spans x $min_x..$max_x, not the band 125..875 about the centre"
+        pass "$name: resized by its owner to 1000x300, the picture fills it"
+    fi
+
+    expect_signal_ends_saver TERM
+    pass "$name: SIGTERM ends it with status 0 within a second"
+    if [ -z "$decoy" ]; then
+        # What it drew stays on the root window until it is painted again.
+        client_windows
+        client_clear "$root"
+    fi
+
+    if [ -n "$decoy" ]; then
+        saver_start "${words[@]}"
+        sleep 1
+        program_running || fail "$name: the saver ended within a second"
+        client_destroy "$target"
+        program_wait_exit 2 || fail "$name: the saver still runs 2 s after its window was destroyed"
+        [ "$PROGRAM_STATUS" -eq 0 ] || fail "$name: destroying its window ended it with status $PROGRAM_STATUS"
+        expect_silent_program
+        pass "$name: destroying the window ends it with status 0, silently"
+    fi
+done
+client_stop
