@@ -10,6 +10,10 @@
 # at the end. A program that does not call the system's glXSwapBuffers through the dynamic
 # linker (Wine may look it up itself) shows 0 frames here and needs a count of its own.
 #
+# The Windows screensaver's row runs bench/wine_saver_cpu.sh on the Windows build, when there is
+# one (VORLIN_WINDOWS_BUILD, default build-windows beside BUILD_DIR): Wine looks up the system's
+# GL itself, so that row has processor time only.
+#
 # Usage: saver_benchmark.sh [BUILD_DIR [SECONDS [WARM_UP_SECONDS]]]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -78,9 +82,25 @@ row_saver_delay() {
     measure_row "saver, \`--root --delay $1\`" "$saver" --root --delay "$1"
 }
 
+# vorlin.scr /s under Wine, in an Xvfb and a Wine prefix of its own, measured over the same span.
+row_windows_saver() {
+    local windows_build=${VORLIN_WINDOWS_BUILD:-$build/../build-windows}
+    local label="vorlin.scr \`/s\` under Wine, default delay (30000 µs)"
+    if [ ! -f "$windows_build/vorlin.scr" ]; then
+        echo "| $label | not measured: no $windows_build/vorlin.scr (tools/build-windows.sh) | |"
+        return
+    fi
+    local line
+    line=$(VORLIN_BENCH_SETTLE=$warm_up VORLIN_BENCH_SECONDS=$seconds \
+        bash "$here/wine_saver_cpu.sh" "$windows_build" 2>"$WORK/wine.stderr") ||
+        fail "$label: $(tail -n 3 "$WORK/wine.stderr")"
+    echo "| $label | not counted | ${line##*: } |"
+}
+
 rows=(
     row_saver_default_delay
     row_glut_program
+    row_windows_saver
     "row_saver_delay 0"
     "row_saver_delay 10000"
     "row_saver_delay 16667"
