@@ -17,7 +17,7 @@
 # Usage: saver_benchmark.sh [BUILD_DIR [SECONDS [WARM_UP_SECONDS]]]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../tests/x11/xserver.sh"
+source "$here/../lib/xserver.sh"
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
 warm_up=${3:-5}

@@ -10,8 +10,8 @@
 #   VORLIN_BENCH_SETTLE (10) seconds before measuring, VORLIN_BENCH_SECONDS (20) measured.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../tests/x11/xserver.sh"
-source "$here/../tests/windows/wine_prefix.sh"
+source "$here/../lib/xserver.sh"
+source "$here/../lib/wine_prefix.sh"
 build=${1:?usage: wine_saver_cpu.sh BUILD_WINDOWS_DIR}
 scr=$(cd "$build" && pwd)/vorlin.scr
 settle=${VORLIN_BENCH_SETTLE:-10}

@@ -4,8 +4,8 @@
 # page, at the places a desktop, man, XScreenSaver and Debian look for them, under any prefix;
 # the entry validates, the pages render without a warning and the description is well formed.
 # Usage: install_test.sh BUILD_DIR
-# shellcheck source=lib/harness.sh
-source "$(dirname "$0")/lib/harness.sh"
+# shellcheck source=../lib/harness.sh
+source "$(dirname "$0")/../lib/harness.sh"
 build_dir=$1
 
 require_tools cmake desktop-file-validate man groff lexgrog gzip xmllint

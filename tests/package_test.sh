@@ -6,8 +6,8 @@
 # screensaver link and it suggests xscreensaver; as root it is installed, the installed program
 # and screensaver run in Xvfb and end on a key, and the package is removed.
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
-# shellcheck source=x11/xserver.sh
-source "$(dirname "$0")/x11/xserver.sh"
+# shellcheck source=../lib/xserver.sh
+source "$(dirname "$0")/../lib/xserver.sh"
 source_dir=$1
 build_dir=$2
 

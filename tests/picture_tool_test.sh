@@ -3,7 +3,7 @@
 # statistics of a picture read as PNG (as the browser tests read it) and as PPM (as the X harness
 # hands it over), and the ribbon check turning down a picture without the ribbon.
 # Usage: picture_tool_test.sh
-source "$(dirname "$0")/x11/xserver.sh"
+source "$(dirname "$0")/../lib/xserver.sh"
 require_tools node convert
 
 # Lit starts at 26 of 255 in the brightest channel, whichever channel that is.

@@ -5,8 +5,8 @@
 # usable display it runs the program in a window there; when packages are missing it prints the
 # one apt-get line with exactly those (another user) or runs apt-get for them (root).
 # Usage: run_command_test.sh SOURCE_DIR
-# shellcheck source=x11/xserver.sh
-source "$(dirname "$0")/x11/xserver.sh"
+# shellcheck source=../lib/xserver.sh
+source "$(dirname "$0")/../lib/xserver.sh"
 source_dir=$1
 require_tools Xvfb xdotool xwd convert identify cmake ninja node
 
@@ -104,7 +104,7 @@ path_without() {
 # Another user: copies of the scripts where that user can read them, run as nobody when root.
 chmod 755 "$WORK"
 mkdir -p "$WORK/repo"
-cp -r "$source_dir/tools" "$WORK/repo/"
+cp -r "$source_dir/tools" "$source_dir/lib" "$WORK/repo/"
 chmod -R a+rX "$WORK/repo"
 as_another_user() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# shellcheck source=../tests/lib/harness.sh
-source tests/lib/harness.sh
+# shellcheck source=../lib/harness.sh
+source lib/harness.sh
 
 sources=$(git ls-files 'src/*.cpp' 2>/dev/null || find src -name '*.cpp')
 [ -n "$sources" ] || sources=$(find src -name '*.cpp')

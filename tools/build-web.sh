@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-web}
 
-# shellcheck source=system_packages.sh
-source tools/system_packages.sh
+# shellcheck source=../lib/system_packages.sh
+source lib/system_packages.sh
 ensure_packages emcmake:emscripten
 # Debian's emscripten runs its JavaScript tools on the system's Node, which does not look in
 # Debian's own module folder by itself.

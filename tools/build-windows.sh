@@ -45,8 +45,8 @@ needed=(
     openbox:openbox
     wmctrl:wmctrl
 )
-# shellcheck source=system_packages.sh
-source "$root/tools/system_packages.sh"
+# shellcheck source=../lib/system_packages.sh
+source "$root/lib/system_packages.sh"
 if [ -n "$(missing_packages "${needed[@]}")" ]; then
     step "installing what is missing"
     # Without root it names the packages; 77 tells the test command that this step is skipped.

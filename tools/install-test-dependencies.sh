@@ -21,6 +21,6 @@ packages=(
     clang-tidy cppcheck
 )
 
-# shellcheck source=system_packages.sh
-source "$(dirname "$0")/system_packages.sh"
+# shellcheck source=../lib/system_packages.sh
+source "$(dirname "$0")/../lib/system_packages.sh"
 ensure_packages "${packages[@]/#/dpkg:}"

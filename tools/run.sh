@@ -11,8 +11,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-source tools/system_packages.sh
-source tools/headless_recording.sh
+source lib/system_packages.sh
+source lib/headless_recording.sh
 
 build_dir=${VORLIN_BUILD_DIR:-build-run}
 out_dir=${VORLIN_OUT_DIR:-out}

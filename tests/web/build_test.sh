@@ -3,7 +3,7 @@
 # WEB_DIR, and installs the browser tests' Node packages into NODE_DIR, for the web_* tests that
 # follow. Both folders are in the CMake build folder; the source tree is left as it is.
 # Usage: build_test.sh SOURCE_DIR WEB_DIR NODE_DIR
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../lib/harness.sh"
 root=$1
 web=$2
 node_dir=$3

@@ -6,7 +6,7 @@
 // The colour difference is per channel, as a fraction of the native mean. The share off is that
 // of the pixels lit in either picture where some channel differs by more than 8 of 255.
 'use strict';
-const {readPicture, isLit, statistics} = require('../lib/pictures');
+const {readPicture, isLit, statistics} = require('../../lib/pictures');
 
 function compare(native, browser) {
   if (native.width !== browser.width || native.height !== browser.height) {

@@ -5,7 +5,7 @@
 # Latin-1 (Cyrillic zhe) ends it. The page says it has ended in its title, which becomes the
 # window's: "Vorlin (ended) — Mozilla Firefox".
 # Usage: firefox_test.sh BUILD_WEB_DIR
-source "$(dirname "$0")/../x11/xserver.sh"
+source "$(dirname "$0")/../../lib/xserver.sh"
 web=$(cd "$1" && pwd)
 require_tools firefox-esr xdotool xwd convert
 [ -f "$web/index.html" ] || skip_or_fail "no browser build in $web (the web_build test builds it)"

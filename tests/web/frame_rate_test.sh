@@ -2,7 +2,7 @@
 # Frame rate of the page in headless Chromium at 400 x 400 over five seconds (frame_rate.js);
 # fails below 30 frames per second, half the display's pace.
 # Usage: frame_rate_test.sh BUILD_WEB_DIR
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../lib/harness.sh"
 web=$1
 require_tools node chromium
 [ -f "$web/index.html" ] || skip_or_fail "no browser build in $web (the web_build test builds it)"

@@ -11,7 +11,7 @@
 const fs = require('fs');
 const path = require('path');
 const {serve, launch, launchDevTools, open} = require('./browser');
-const {readPicture, isLit, statistics, changedPixels} = require('../lib/pictures');
+const {readPicture, isLit, statistics, changedPixels} = require('../../lib/pictures');
 
 let failures = 0;
 let passes = 0;

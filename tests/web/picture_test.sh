@@ -19,7 +19,7 @@
 #   quads split along the other diagonal      0.979   0.5%  0.3%  0.2%   17.2% off
 #   normals not normalised                    no change: the program's normals have unit length
 # Usage: picture_test.sh HELD_CLOCK_PROGRAM BUILD_WEB_DIR
-source "$(dirname "$0")/../x11/xserver.sh"
+source "$(dirname "$0")/../../lib/xserver.sh"
 program=$1
 web=$2
 here=$(cd "$(dirname "$0")" && pwd)

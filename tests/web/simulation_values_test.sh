@@ -2,7 +2,7 @@
 # The simulation compiled for the browser, run under Node, against the native build: the same
 # scripted runs, every value compared (compare_simulation.js).
 # Usage: simulation_values_test.sh NATIVE_TRACE BROWSER_TRACE_JS
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../lib/harness.sh"
 native=$1
 browser=$2
 require_tools node

@@ -3,7 +3,7 @@
 # after each "expect MESSAGE" line the console's next line is MESSAGE, after "expect nothing"
 # no console line comes, and nothing else is printed.
 # Usage: unsupported_gl_test.sh UNSUPPORTED_GL_JS
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../lib/harness.sh"
 program=$1
 require_tools node
 [ -f "$program" ] || skip_or_fail "no browser build of $program (the web_build test builds it)"

@@ -5,7 +5,7 @@
 # a GUI program (Windows would open a console window for a console one), whose resources name it.
 # Usage: executable_test.sh PROGRAM console|gui [NAME]
 #   NAME: the name its version resource and its string 1 (the screensaver list's name) must give.
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../lib/harness.sh"
 exe=$1 kind=$2 name=${3:-}
 objdump=x86_64-w64-mingw32-objdump
 windres=x86_64-w64-mingw32-windres

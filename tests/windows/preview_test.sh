@@ -8,8 +8,8 @@
 # holder), so the picture is not a screenshot: the saver writes its back buffer to the file named
 # by VORLIN_SAVER_BACK_BUFFER, once a second.
 # Usage: preview_test.sh VORLIN_SCR SAVER_TEST_HOST
-source "$(dirname "$0")/../x11/xserver.sh"
-source "$(dirname "$0")/wine_prefix.sh"
+source "$(dirname "$0")/../../lib/xserver.sh"
+source "$(dirname "$0")/../../lib/wine_prefix.sh"
 scr=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 host=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 [ -f "$scr" ] || fail "no screensaver at $1"

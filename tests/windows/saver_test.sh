@@ -4,8 +4,8 @@
 # that; /c and no argument show the message that there are no settings; a bad argument shows a
 # message naming it and ends with 2; a preview of a window that does not exist ends with 1.
 # Usage: saver_test.sh VORLIN_SCR SAVER_TEST_HOST
-source "$(dirname "$0")/../x11/xserver.sh"
-source "$(dirname "$0")/wine_prefix.sh"
+source "$(dirname "$0")/../../lib/xserver.sh"
+source "$(dirname "$0")/../../lib/wine_prefix.sh"
 scr=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 host=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 [ -f "$scr" ] || fail "no screensaver at $1"

@@ -8,9 +8,9 @@
 # cannot open a device context by that name and says so once at start-up (see
 # expect_only_display_warning). On Windows DISPLAY is not set and nothing is printed, which the
 # run with DISPLAY removed from the program's environment shows.
-source "$(dirname "$0")/../x11/xserver.sh"
+source "$(dirname "$0")/../../lib/xserver.sh"
 source "$(dirname "$0")/../x11/window_manager.sh"
-source "$(dirname "$0")/wine_prefix.sh"
+source "$(dirname "$0")/../../lib/wine_prefix.sh"
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 [ -f "$exe" ] || fail "no program at $1"
 require_tools wine wineboot wineserver xwd convert compare

@@ -2,7 +2,7 @@
 # The zip a Windows user downloads: one folder holding the program and the screensaver as built,
 # a README for Windows users and freeglut's licence, both with Windows line ends.
 # Usage: zip_test.sh ZIP VORLIN_EXE VORLIN_SCR
-source "$(dirname "$0")/../lib/harness.sh"
+source "$(dirname "$0")/../../lib/harness.sh"
 zip=$1 exe=$2 scr=$3
 require_tools unzip
 [ -f "$zip" ] || fail "no zip at $zip (tools/build-windows.sh writes it)"

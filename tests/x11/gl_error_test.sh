@@ -3,7 +3,7 @@
 # test binary in a real X server. The frames it draws after the ring filled and after the
 # zero-sized ones are a pink ribbon on black, more than 100 pixels lit.
 # Usage: gl_error_test.sh VORLIN_BINARY GL_ERROR_TEST_BINARY
-source "$(dirname "$0")/xserver.sh"
+source "$(dirname "$0")/../../lib/xserver.sh"
 checker=$2
 
 require_tools node convert

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built program in a real X server: its window, and what keys and the mouse do to it.
 # Usage: keys_test.sh VORLIN_BINARY
-source "$(dirname "$0")/xserver.sh"
+source "$(dirname "$0")/../../lib/xserver.sh"
 vorlin=$1
 
 xserver_start

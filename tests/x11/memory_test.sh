@@ -2,7 +2,7 @@
 # The real program's resident memory does not grow: read every half minute from one minute after
 # the start to five.
 # Usage: memory_test.sh VORLIN_BINARY [FIRST_SECONDS LAST_SECONDS [INTERVAL_SECONDS]]
-source "$(dirname "$0")/xserver.sh"
+source "$(dirname "$0")/../../lib/xserver.sh"
 vorlin=$1
 first=${2:-60}
 last=${3:-300}

@@ -2,7 +2,7 @@
 # The real picture in a real X server with Mesa's software renderer: a pink, lit ribbon on black
 # that moves, fills the window after a resize, and survives the window shrinking to nothing.
 # Usage: picture_test.sh VORLIN_BINARY
-source "$(dirname "$0")/xserver.sh"
+source "$(dirname "$0")/../../lib/xserver.sh"
 vorlin=$1
 require_tools convert compare
 

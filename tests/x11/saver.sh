@@ -2,10 +2,10 @@
 # The screensaver's part of the X harness: windows that another client owns, the root window,
 # a second X server of the test's own choosing, and the saver's start and end. Source this file
 # with the saver and the test client as the script's first two arguments; it brings
-# xserver.sh and tests/lib/harness.sh with it.
+# xserver.sh and lib/harness.sh with it.
 
-# shellcheck source=xserver.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+# shellcheck source=../../lib/xserver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../lib/xserver.sh"
 
 SAVER=$1
 TEST_CLIENT=$2

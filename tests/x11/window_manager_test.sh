@@ -3,7 +3,7 @@
 # Closing it, iconifying and restoring it, resizing and moving it, and typing into it while the
 # window manager decides which window has the focus.
 # Usage: window_manager_test.sh VORLIN_BINARY
-source "$(dirname "$0")/xserver.sh"
+source "$(dirname "$0")/../../lib/xserver.sh"
 source "$(dirname "$0")/window_manager.sh"
 vorlin=$1
 

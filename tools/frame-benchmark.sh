@@ -3,10 +3,10 @@
 # is the program's own work: the simulation stages plus the render stage's own code (timed with
 # a graphics layer that does nothing). Fails if that share reaches the limit, or if the four
 # simulation stages of a frame take 250 ns or more.
-# Usage: frame_benchmark.sh BUILD_DIR [LIMIT_PERCENT]
+# Usage: frame-benchmark.sh BUILD_DIR [LIMIT_PERCENT]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../tests/x11/xserver.sh"
+source "$here/../lib/xserver.sh"
 build=${1:-build}
 limit=${2:-2}
 

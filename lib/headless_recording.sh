@@ -1,9 +1,9 @@
 # shellcheck shell=bash
 # Recording the program without a display: it runs in a private Xvfb, and a still (PNG) and a
 # short animated GIF of its window are written. Source this file; tools/run.sh and
-# tools/make_pictures.sh both record through record_pictures.
+# tools/make-pictures.sh both record through record_pictures.
 
-# What recording needs, for tools/system_packages.sh. ImageMagick is found by identify: some
+# What recording needs, for lib/system_packages.sh. ImageMagick is found by identify: some
 # machines carry a stand-in convert of their own.
 # shellcheck disable=SC2034 # read by the scripts that source this file
 recording_needs=(Xvfb:xvfb xdotool:xdotool xwd:x11-apps convert:imagemagick identify:imagemagick)
@@ -19,8 +19,8 @@ record_pictures() {
     local size=480x360 interval=0.1
 
     # The X server, the program and the temporary folder of the test harness, all ended at exit.
-    # shellcheck source=../tests/x11/xserver.sh
-    source "$_recording_dir/../tests/x11/xserver.sh"
+    # shellcheck source=xserver.sh
+    source "$_recording_dir/xserver.sh"
     # The harness's helpers report their own failures with a message; errexit would end the
     # script at a helper's inner step, before that message. Every step below checks its result.
     set +e

@@ -1,5 +1,5 @@
 // The one definition of a lit pixel, and the picture statistics every picture check reads: the
-// shell tests through the command below (tests/x11/xserver.sh), the browser tests by require.
+// shell tests through the command below (lib/xserver.sh), the browser tests by require.
 //
 // Reads 8-bit PNG files, RGB or RGBA and not interlaced (the browser's screenshots), and binary
 // PPM and PGM files of depth 8 (what ImageMagick makes of any screenshot with

@@ -1,6 +1,6 @@
 # The general part of the shell test harness: a temporary folder, pass and fail, the rule for a
 # missing tool, and the end of every process a test started. Source this file; tests that run
-# the program in an X server source tests/x11/xserver.sh, which builds on it.
+# the program in an X server source lib/xserver.sh, which builds on it.
 
 set -u
 

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # A Wine prefix of the test's own, in its work folder, with a wineserver of its own that the
 # harness ends with the test: with it ends every Wine process of the prefix. Source this file
-# after tests/lib/harness.sh (or tests/x11/xserver.sh) and call wine_prefix_start.
+# after lib/harness.sh (or lib/xserver.sh) and call wine_prefix_start.
 
 WINESERVER_PID=""
 

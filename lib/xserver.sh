@@ -1,11 +1,11 @@
 # The X part of the shell test harness: its own X server, the program in it, its window, keys
-# and screenshots. Source this file; it brings the general part, tests/lib/harness.sh, with it.
+# and screenshots. Source this file; it brings the general part, lib/harness.sh, with it.
 #
 # Every test starts its own Xvfb on a display that Xvfb picks itself, so tests run side by side,
 # and ends only the processes it started. Every wait has a time limit, so no test can hang.
 
-# shellcheck source=../lib/harness.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../lib/harness.sh"
+# shellcheck source=harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 XSERVER_PID=""
 PROGRAM_PID=""
@@ -122,9 +122,9 @@ quit_with_key() {
 }
 
 # --- Pictures of the ribbon
-# What a lit pixel is and every statistic of a picture come from one tool, tests/lib/pictures.js,
+# What a lit pixel is and every statistic of a picture come from one tool, lib/pictures.js,
 # which the browser tests use too; ImageMagick only turns a screenshot into the PPM it reads.
-PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../lib" && pwd)/pictures.js"
+PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pictures.js"
 
 # Writes any picture ImageMagick reads as a PPM in the test's folder, and prints the PPM's name.
 picture_as_ppm() {
@@ -134,7 +134,7 @@ picture_as_ppm() {
     echo "$ppm"
 }
 
-# Runs the picture tool: pictures COMMAND ARGUMENTS..., as tests/lib/pictures.js describes.
+# Runs the picture tool: pictures COMMAND ARGUMENTS..., as lib/pictures.js describes.
 pictures() {
     require_tools node convert
     node "$PICTURES_JS" "$@" || fail "the picture tool failed: pictures.js $*"
