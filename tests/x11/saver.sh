@@ -36,27 +36,26 @@ client_windows() {
         fail "the test client made ${#CLIENT_WINDOWS[@]} of $# windows: $(head -n 3 "$WORK/client.err")"
 }
 
-# Has the test client destroy WINDOW and waits until the X server has done it.
-client_destroy() {
-    local window=$1
-    echo "destroy $window" >&8
+# Sends the test client "VERB WINDOW" and waits up to 5 s for its answer "DONE WINDOW".
+client_request() {
+    local verb=$1 done=$2 window=$3
+    echo "$verb $window" >&8
     for _ in $(seq 50); do
-        grep -qx "destroyed $window" "$WORK/client.out" && return 0
+        grep -qx "$done $window" "$WORK/client.out" && return 0
         sleep 0.1
     done
-    fail "the test client did not destroy $window within 5 s"
+    fail "the test client did not $verb $window within 5 s"
+}
+
+# Has the test client destroy WINDOW and waits until the X server has done it.
+client_destroy() {
+    client_request destroy destroyed "$1"
 }
 
 # Has the test client paint WINDOW with its background again (the root window, after a saver
 # drew on it) and waits until the X server has done it.
 client_clear() {
-    local window=$1
-    echo "clear $window" >&8
-    for _ in $(seq 50); do
-        grep -qx "cleared $window" "$WORK/client.out" && return 0
-        sleep 0.1
-    done
-    fail "the test client did not clear $window within 5 s"
+    client_request clear cleared "$1"
 }
 
 # Ends the test client; its windows go with its connection.
