@@ -22,30 +22,38 @@ resident_kib() {
 
 sleep "$first"
 program_running || fail "the program ended during the first $first s"
-early=$(resident_kib)
-previous=$early
-readings="$early"
-rises=0
-intervals=0
+readings="$(resident_kib)"
 for ((seconds = first + interval; seconds <= last; seconds += interval)); do
     sleep "$interval"
     program_running || fail "the program ended before $seconds s"
-    resident=$(resident_kib)
-    readings="$readings $resident"
-    intervals=$((intervals + 1))
-    [ "$resident" -gt "$previous" ] && rises=$((rises + 1))
-    previous=$resident
+    readings="$readings $(resident_kib)"
 done
-growth=$((previous - early))
 echo "resident memory every $interval s from $first s to $last s: $readings KiB"
 
-# The program's state is static: nothing grows with time. A leak raises the reading again and
-# again (1 byte a frame, at the 500 or more frames a second drawn here, is 15 KiB of new pages a
-# half minute) and, at 8 bytes a frame, passes 1 MiB within the four minutes. Two rises are
-# allowed for the graphics library settling in; seen so far: none.
-[ "$rises" -le 2 ] ||
-    fail "resident memory rose in $rises of $intervals readings ($readings KiB): it keeps growing"
-[ "$growth" -le 1024 ] || fail "resident memory grew by $growth KiB between $first s and $last s"
-pass "resident memory rose in $rises of $intervals readings, by $growth KiB in all"
+# The program's state is static: nothing grows with time. A leak never gives pages back, so it
+# raises the floor of the readings again and again (1 byte a frame, at the 300 to 500 or more
+# frames a second drawn here, is 9 to 15 KiB of new pages a half minute) and, at 8 bytes a frame,
+# passes 1 MiB within the four minutes. The graphics library, on the other hand, takes a block
+# of 1 MiB now and then under load and gives it back (seen: 85932 86960 85932 KiB), so a single
+# reading decides nothing: the readings are taken in three stretches of equal length, and each
+# stretch counts by its lowest reading, its floor. The test fails when the floor rises in both
+# steps, or by more than 1 MiB from the first stretch to the last.
+read -r -a values <<<"$readings"
+stretch=$((${#values[@]} / 3))
+[ "$stretch" -ge 1 ] || fail "too few readings for three stretches: $readings"
+floors=()
+for part in 0 1 2; do
+    floor=${values[part * stretch]}
+    for ((i = part * stretch; i < (part + 1) * stretch; i++)); do
+        [ "${values[i]}" -lt "$floor" ] && floor=${values[i]}
+    done
+    floors+=("$floor")
+done
+growth=$((floors[2] - floors[0]))
+if [ "${floors[1]}" -gt "${floors[0]}" ] && [ "${floors[2]}" -gt "${floors[1]}" ]; then
+    fail "the floor of resident memory rose in both steps (${floors[*]} KiB of $readings): it keeps growing"
+fi
+[ "$growth" -le 1024 ] || fail "the floor of resident memory grew by $growth KiB (${floors[*]} KiB of $readings)"
+pass "the floors of resident memory in three stretches: ${floors[*]} KiB, $growth KiB of growth in all"
 
 quit_with_key "$WINDOW" q 5
