@@ -44,8 +44,8 @@ cpu_ticks() {
 }
 
 for row in "${rows[@]}"; do
-    IFS='|' read -r name spec status line <<<"$row"
-    read -r -a words <<<"$spec"
+    IFS='|' read -r name invocation status line <<<"$row"
+    read -r -a words <<<"$invocation"
     if [ "${words[0]}" = UNSET_DISPLAY ]; then
         program_start env -u DISPLAY "$SAVER" "${words[@]:1}"
     else

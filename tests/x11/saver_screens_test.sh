@@ -16,12 +16,12 @@ export DISPLAY=$display.0
 # PIDS.
 PIDS=()
 start_together() {
-    local spec
+    local start
     PIDS=()
     "$TEST_CLIENT" next-second
-    for spec in "$@"; do
+    for start in "$@"; do
         # shellcheck disable=SC2086 # a display and arguments, one word each
-        set -- $spec
+        set -- $start
         DISPLAY=$1 program_start "$SAVER" "${@:2}"
         PIDS+=("$PROGRAM_PID")
     done

@@ -39,9 +39,9 @@ row_words() {
 
 for row in "${rows[@]}"; do
     name=${row%%|*}
-    spec=${row#*|}
-    echo "--- $name: $spec"
-    if [[ $spec == ROOT* ]]; then
+    invocation=${row#*|}
+    echo "--- $name: $invocation"
+    if [[ $invocation == ROOT* ]]; then
         client_stop
         target=$root decoy=""
         width=1280 height=1024
@@ -50,7 +50,7 @@ for row in "${rows[@]}"; do
         target=${CLIENT_WINDOWS[0]} decoy=${CLIENT_WINDOWS[1]}
         width=640 height=480
     fi
-    mapfile -t words < <(row_words "$spec")
+    mapfile -t words < <(row_words "$invocation")
 
     saver_start "${words[@]}"
     # The ribbon is still small in its first seconds.
