@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/frame_deadline.h"
 #include "xscreensaver/frame_pacing.h"
 
 namespace {

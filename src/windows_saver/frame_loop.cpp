@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/simulation.h"
+#include "core/frame_deadline.h"
 #include "render/fixed_render_state.h"
 #include "render/ribbon_renderer.h"
 #include "windows_saver/back_buffer_dump.h"

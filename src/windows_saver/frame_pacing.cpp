@@ -2,11 +2,6 @@
 
 #include <cstdint>
 
-std::int64_t next_frame_deadline(std::int64_t deadline, std::int64_t now, std::int64_t delay) {
-    const std::int64_t next = deadline + delay;
-    return next < now ? now : next;
-}
-
 std::uint32_t milliseconds_until(std::int64_t deadline, std::int64_t now) {
     if (deadline <= now) {
         return 0;

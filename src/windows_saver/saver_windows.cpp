@@ -18,6 +18,24 @@ void end_saver() {
     PostQuitMessage(0);
 }
 
+// What both windows do: the frames paint them, and the saver ends with its window.
+LRESULT CALLBACK preview_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // every frame paints the whole window
+        case WM_PAINT:
+            ValidateRect(window, nullptr);
+            return 0;
+        case WM_DESTROY:
+            end_saver();
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// The full-screen window also ends on input, and hides the cursor.
 LRESULT CALLBACK full_screen_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_KEYDOWN:
@@ -54,34 +72,10 @@ LRESULT CALLBACK full_screen_procedure(HWND window, UINT message, WPARAM wparam,
         case WM_CLOSE:
             end_saver();
             return 0;
-        case WM_ERASEBKGND:
-            return 1;  // every frame paints the whole window
-        case WM_PAINT:
-            ValidateRect(window, nullptr);
-            return 0;
-        case WM_DESTROY:
-            end_saver();
-            return 0;
         default:
             break;
     }
-    return DefWindowProcA(window, message, wparam, lparam);
-}
-
-LRESULT CALLBACK preview_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            ValidateRect(window, nullptr);
-            return 0;
-        case WM_DESTROY:
-            end_saver();
-            return 0;
-        default:
-            break;
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
+    return preview_procedure(window, message, wparam, lparam);
 }
 
 bool register_class(HINSTANCE instance, const char* name, WNDPROC procedure, HCURSOR cursor) {

@@ -8,11 +8,6 @@ constexpr std::int64_t measuring_interval = 1000000;  // one second
 
 }  // namespace
 
-std::int64_t next_frame_deadline(std::int64_t due, std::int64_t now, std::int64_t delay) {
-    const std::int64_t next = due + delay;
-    return next < now ? now : next;
-}
-
 void start_frame_rate(FrameRateMeter* meter, std::int64_t now) {
     *meter = FrameRateMeter{};
     meter->interval_start = now;

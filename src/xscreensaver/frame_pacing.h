@@ -2,14 +2,8 @@
 
 #include <cstdint>
 
-// The saver's pace, as pure arithmetic on microseconds of a monotonic clock: the X part reads
-// the clock and sleeps, these decide until when and what the corner shows.
-
-// When the next frame starts, given when the frame just drawn was due and the time now, after
-// drawing it: `delay` after the due time, so frames start `delay` apart while they take less.
-// A frame that ran past that (or a saver stopped for a while) starts the next one now, and the
-// pace goes on from there: missed frames are not caught up in a burst.
-std::int64_t next_frame_deadline(std::int64_t due, std::int64_t now, std::int64_t delay);
+// What the corner shows, as pure arithmetic on microseconds of a monotonic clock; when the
+// frames are due is core/frame_deadline.h's.
 
 // The frame rate that --fps shows: frames presented over an interval of at least a second,
 // divided by the interval's length; a new interval begins at each figure.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/simulation.h"
+#include "core/frame_deadline.h"
 #include "render/fixed_render_state.h"
 #include "render/ribbon_renderer.h"
 #include "xscreensaver/ending_signals.h"

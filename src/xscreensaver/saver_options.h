@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/frame_deadline.h"
+
 // The saver's command line and the daemon's window variable, read without any X call, so every
 // form and the precedence between them can be tested apart from a display.
 
@@ -20,7 +22,8 @@ struct SaverOptions {
     // XSCREENSAVER_WINDOW is set: the daemon started the saver, and restarts it at once if it
     // exits, so a failure at start waits for the signal that ends it.
     bool under_daemon = false;
-    std::int64_t delay_microseconds = 30000;  // from the start of one frame to the next
+    std::int64_t delay_microseconds =
+        default_frame_delay;  // from the start of one frame to the next
     bool show_frame_rate = false;
     bool help = false;
 };

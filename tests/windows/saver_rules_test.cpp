@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_deadline.h"
 #include "windows_saver/frame_pacing.h"
 #include "windows_saver/pointer_watch.h"
 #include "windows_saver/saver_arguments.h"
