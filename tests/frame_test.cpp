@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/callbacks.h"
-#include "app/glut_surface.h"
-#include "app/simulation.h"
-#include "app/startup.h"
 #include "core/clock.h"
 #include "core/constants.h"
 #include "core/random.h"
+#include "frame/simulation.h"
+#include "glut/callbacks.h"
+#include "glut/glut_surface.h"
+#include "glut/startup.h"
 #include "path/path_segments.h"
 #include "render/ribbon_renderer.h"
 #include "support/call_table.h"

@@ -1,4 +1,4 @@
-#include "app/simulation.h"
+#include "frame/simulation.h"
 
 #include <cstdint>
 

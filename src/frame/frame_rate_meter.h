@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-// What the corner shows, as pure arithmetic on microseconds of a monotonic clock; when the
-// frames are due is core/frame_deadline.h's.
-
-// The frame rate that --fps shows: frames presented over an interval of at least a second,
-// divided by the interval's length; a new interval begins at each figure.
+// The frame rate a front end shows on request (--fps), as pure arithmetic on microseconds of the
+// monotonic clock: frames presented over an interval of at least a second, divided by the
+// interval's length; a new interval begins at each figure.
 struct FrameRateMeter {
     std::int64_t interval_start = 0;
     std::int32_t frames = 0;

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-// The screensavers' pace, as pure arithmetic on microseconds of a monotonic clock: frames are due
-// a fixed delay apart and the saver sleeps until the next one is due, so it draws no more often
-// than that however fast the machine is. (The swap interval is not relied on: under Xvfb it did
-// not pace frames, and drivers differ.) The motion follows the clock, so the delay changes only
-// how smooth it looks.
+// The pace of a front end that draws at a set rate (the screensavers), as pure arithmetic on
+// microseconds of a monotonic clock: frames are due a fixed delay apart and the saver sleeps until
+// the next one is due, so it draws no more often than that however fast the machine is. (The swap
+// interval is not relied on: under Xvfb it did not pace frames, and drivers differ.) The motion
+// follows the clock, so the delay changes only how smooth it looks.
 
 // The delay between frames unless the user sets another: about 33 frames a second.
 constexpr std::int64_t default_frame_delay = 30000;

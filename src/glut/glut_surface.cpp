@@ -1,4 +1,4 @@
-#include "app/glut_surface.h"
+#include "glut/glut_surface.h"
 
 #include <GL/glut.h>
 
@@ -12,10 +12,11 @@ int glut_window_height() {
     return glutGet(GLUT_WINDOW_HEIGHT);
 }
 
-void glut_swap_buffers() {
+void glut_present_frame() {
     glutSwapBuffers();
 }
 
 }  // namespace
 
-const FrameSurface glut_window_surface = {glut_window_width, glut_window_height, glut_swap_buffers};
+const FrameSurface glut_window_surface = {glut_window_width, glut_window_height,
+                                          glut_present_frame};

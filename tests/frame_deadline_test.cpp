@@ -1,12 +1,11 @@
-// The saver's pace: the deadline each frame sleeps to, run over scripted frame costs, and the
-// frame rate --fps shows.
+// The pace of the front ends that draw at a set rate: the deadline each frame sleeps to, run over
+// scripted frame costs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "core/frame_deadline.h"
-#include "xscreensaver/frame_pacing.h"
+#include "frame/frame_deadline.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ std::vector<std::int64_t> frame_starts(std::int64_t delay, int frames, Cost cost
     return starts;
 }
 
-TEST(FramePacing, ShortFramesStartExactlyOneDelayApartWhateverTheyCost) {
+TEST(FrameDeadline, ShortFramesStartExactlyOneDelayApartWhateverTheyCost) {
     // Costs that vary from frame to frame, all below the delay: the spacing stays the delay,
     // so a slow frame does not push the later ones back and nothing drifts.
     const std::int64_t costs[] = {1000, 29000, 5000, 29999, 0, 12345};
@@ -40,7 +39,7 @@ TEST(FramePacing, ShortFramesStartExactlyOneDelayApartWhateverTheyCost) {
     }
 }
 
-TEST(FramePacing, FramesLongerThanTheDelayFollowEachOtherWithoutSleeping) {
+TEST(FrameDeadline, FramesLongerThanTheDelayFollowEachOtherWithoutSleeping) {
     // 45 ms frames at a 30 ms delay: each starts as the last ends, no sooner, no later.
     const std::vector<std::int64_t> starts = frame_starts(30000, 20, [](int) { return 45000; });
     for (std::size_t frame = 1; frame < starts.size(); ++frame) {
@@ -53,7 +52,7 @@ TEST(FramePacing, FramesLongerThanTheDelayFollowEachOtherWithoutSleeping) {
     }
 }
 
-TEST(FramePacing, AStallIsNotCaughtUpInABurst) {
+TEST(FrameDeadline, AStallIsNotCaughtUpInABurst) {
     // Frame 10 takes 5 s (the saver was stopped, or the machine was busy): the next frame
     // starts at once, and from there the pace is the delay again; the 166 frames that were
     // missed are not drawn back to back.
@@ -65,7 +64,7 @@ TEST(FramePacing, AStallIsNotCaughtUpInABurst) {
     }
 }
 
-TEST(FramePacing, TheDeadlineIsTheDueTimePlusTheDelayOrNowIfThatHasPassed) {
+TEST(FrameDeadline, TheDeadlineIsTheDueTimePlusTheDelayOrNowIfThatHasPassed) {
     EXPECT_EQ(next_frame_deadline(0, 10000, 30000), 30000);
     EXPECT_EQ(next_frame_deadline(0, 29999, 30000), 30000);
     EXPECT_EQ(next_frame_deadline(0, 30000, 30000), 30000);
@@ -74,38 +73,23 @@ TEST(FramePacing, TheDeadlineIsTheDueTimePlusTheDelayOrNowIfThatHasPassed) {
     // The largest delay, from a clock days after boot: no overflow.
     const std::int64_t days = 400LL * 24 * 3600 * 1000000;
     EXPECT_EQ(next_frame_deadline(days, days + 5, 10000000), days + 10000000);
+    // At the default delay, a second after boot.
+    EXPECT_EQ(next_frame_deadline(1000000, 1000100, default_frame_delay), 1030000);
+    EXPECT_EQ(next_frame_deadline(1000000, 1030001, default_frame_delay), 1030001);
 }
 
-TEST(FrameRateMeter, ShowsFramesOverEachIntervalOfASecondOrMore) {
-    FrameRateMeter meter;
-    start_frame_rate(&meter, 0);
-    std::int64_t clock = 0;
-    // Frames 30 ms apart: the 33rd comes at 0.99 s, no figure yet; the 34th at 1.02 s gives
-    // 34 frames over 1.02 s.
-    for (int frame = 1; frame <= 33; ++frame) {
-        clock += 30000;
-        count_frame(&meter, clock);
-        EXPECT_FALSE(meter.measured) << "frame " << frame;
-    }
-    clock += 30000;
-    count_frame(&meter, clock);
-    ASSERT_TRUE(meter.measured);
-    EXPECT_DOUBLE_EQ(meter.frames_per_second, 34 * 1e6 / 1020000);
-
-    // The next interval counts only its own frames: 20 frames 50 ms apart, exactly 1 s.
-    for (int frame = 1; frame <= 20; ++frame) {
-        clock += 50000;
-        count_frame(&meter, clock);
-        if (frame < 20) {
-            EXPECT_DOUBLE_EQ(meter.frames_per_second, 34 * 1e6 / 1020000) << "frame " << frame;
+TEST(FrameDeadline, TheDefaultDelayDrawsAbout33FramesASecond) {
+    // Frames drawn as soon as they are due, each 2 ms long, over one second from 0: one at 0 and
+    // one every 30 ms after it.
+    std::int64_t deadline = 0;
+    int frames = 0;
+    for (std::int64_t now = 0; now < 1000000; now += 100) {
+        if (now >= deadline) {
+            ++frames;
+            deadline = next_frame_deadline(deadline, now + 2000, default_frame_delay);
         }
     }
-    EXPECT_DOUBLE_EQ(meter.frames_per_second, 20.0);
-
-    // One frame after a 4 s stall: 0.25 frames a second, not a figure from before the stall.
-    clock += 4000000;
-    count_frame(&meter, clock);
-    EXPECT_DOUBLE_EQ(meter.frames_per_second, 0.25);
+    EXPECT_EQ(frames, 34);
 }
 
 }  // namespace

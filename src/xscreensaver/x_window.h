@@ -1,12 +1,13 @@
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <cstddef>
 
-#include "render/frame_surface.h"
 #include "xscreensaver/saver_options.h"
 
-// The window the saver draws in, through Xlib and GLX: the one it was given, the root window,
-// or one of its own, with a double-buffered OpenGL context on that window's own visual.
+// The window the saver draws in, through Xlib: the one it was given, the root window, or one of
+// its own, with the OpenGL context (glx_context.h) current on that window's own visual.
 
 // Opens the display, finds or makes the window and makes the context current on it. On failure
 // returns false with one line, "PROGRAM: ...", in `message`; what was opened stays open until
@@ -14,9 +15,11 @@
 bool open_saver_window(const SaverOptions& options, const char* program, char* message,
                        std::size_t size);
 
-// The window as the render stage sees it: its size as the X server last reported it, the
-// buffer swap (with the frame rate drawn first under --fps).
-extern const FrameSurface saver_window_surface;
+Display* saver_display();
+
+// The window's size as the X server last reported it.
+int saver_window_width();
+int saver_window_height();
 
 // The X screen the window is on: 0, 1, ...
 int saver_screen_number();

@@ -1,10 +1,9 @@
-#include "app/startup.h"
+#include "glut/startup.h"
 
 #include <GL/glut.h>
 
-#include "app/callbacks.h"
-#include "app/simulation.h"
-#include "render/fixed_render_state.h"
+#include "frame/frame_sequence.h"
+#include "glut/callbacks.h"
 
 int run_vorlin(int argc, char** argv) {
     // The command line goes whole to the toolkit; the program has no options of its own.
@@ -22,9 +21,8 @@ int run_vorlin(int argc, char** argv) {
     glutReshapeFunc(request_redraw_after_reshape);
     glutKeyboardFunc(quit_on_key);
 
-    set_fixed_render_state();
-    // Also fixes pi and epsilon, which nothing reads before it.
-    start_simulation();
+    // The fixed render state, then the simulation, seeded from the clock's whole seconds.
+    start_frames(0);
 
     glutMainLoop();
     return 0;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// The simulation apart from the window: no toolkit or graphics call. Start-up and the display
-// callback run these, and so does every test and benchmark that runs the stages.
+// The simulation apart from the window: no toolkit or graphics call. A front end runs these
+// through frame_sequence.h; tests and benchmarks that need the stages alone call them here.
 
 // Fixes pi and epsilon, reads the clock into `now`, seeds the random source from its whole
 // seconds plus `seed_offset` and puts the trail ring and the path into their first state. The

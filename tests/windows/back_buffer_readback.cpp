@@ -1,5 +1,9 @@
-#include "windows_saver/back_buffer_dump.h"
-
+// The saver's picture read back for its tests, linked into a test build of the saver in place of
+// the surface it ships with. Under Wine a preview's GL child never reaches the X screen, so no
+// screenshot can show what the preview draws; with the environment variable
+// VORLIN_SAVER_BACK_BUFFER naming a file, this build writes the back buffer, at most once a
+// second, to that file as a binary PPM picture, just before each swap. Without the variable it
+// presents through the saver's own window surface, as the shipped saver does.
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -7,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "windows_saver/presented_surface.h"
 #include "windows_saver/wgl_surface.h"
 
 namespace {
@@ -66,7 +71,7 @@ void dump_and_swap() {
         last_dump_tick = tick;
         dump_back_buffer();
     }
-    wgl_window_surface.swap_buffers();
+    wgl_window_surface.present_frame();
 }
 
 int dump_window_width() {
@@ -77,15 +82,20 @@ int dump_window_height() {
     return wgl_window_surface.window_height();
 }
 
-}  // namespace
-
 const FrameSurface back_buffer_dump_surface = {dump_window_width, dump_window_height,
                                                dump_and_swap};
 
+// Reads the variable; true when it names a file.
 bool back_buffer_dump_requested() {
     const DWORD length = GetEnvironmentVariableA("VORLIN_SAVER_BACK_BUFFER", dump_path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
         return false;
     }
     return std::snprintf(partial_path, sizeof partial_path, "%s.part", dump_path) > 0;
+}
+
+}  // namespace
+
+const FrameSurface& presented_surface() {
+    return back_buffer_dump_requested() ? back_buffer_dump_surface : wgl_window_surface;
 }

@@ -1,6 +1,5 @@
-// The screensaver's decisions apart from Win32: which command lines it accepts and what each
-// asks for, the text that names a bad argument, when a move of the pointer ends it, and the
-// pacing of its frames.
+// The Windows screensaver's command line: which forms it accepts and what each asks for, and the
+// text that names a bad argument.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_deadline.h"
-#include "windows_saver/frame_pacing.h"
-#include "windows_saver/pointer_watch.h"
 #include "windows_saver/saver_arguments.h"
 
 namespace {
@@ -130,66 +126,6 @@ TEST(SaverArguments, TheMessageNamesTheBadArgument) {
 
 TEST(SaverArguments, TheSettingsTextSaysThereAreNone) {
     EXPECT_NE(std::strstr(settings_text, "Vorlin has no settings"), nullptr) << settings_text;
-}
-
-// From the first position seen, which never ends it, the limit holds along each axis and
-// either way; and it is the first position that counts, not the last move's.
-TEST(PointerWatch, EndsOnlyBeyondTheLimitFromTheFirstPosition) {
-    struct Move {
-        int x, y;
-        bool ends;
-    };
-    const std::vector<std::vector<Move>> runs = {
-        {{640, 512, false}, {640, 512, false}, {643, 512, false}, {650, 512, true}},
-        {{640, 512, false}, {645, 512, false}, {646, 512, true}},
-        {{640, 512, false}, {635, 512, false}, {634, 512, true}},
-        {{640, 512, false}, {640, 517, false}, {640, 518, true}},
-        {{640, 512, false}, {640, 507, false}, {640, 506, true}},
-        {{640, 512, false}, {645, 517, false}, {635, 507, false}},  // corners of the box
-        // small steps add up: 3 px, then 3 px more, is 6 px from the first position
-        {{100, 100, false}, {103, 100, false}, {106, 100, true}},
-        // back and forth within the limit never ends it
-        {{0, 0, false}, {5, 0, false}, {-5, 0, false}, {0, 5, false}, {0, -5, false}},
-        // the first move may be anywhere, even at a large distance from the window's corner
-        {{-1920, 0, false}, {-1916, 3, false}, {-1926, 0, true}},
-    };
-    for (std::size_t run = 0; run < runs.size(); ++run) {
-        PointerWatch watch{};
-        for (std::size_t step = 0; step < runs[run].size(); ++step) {
-            const Move& move = runs[run][step];
-            EXPECT_EQ(pointer_moved_away(watch, move.x, move.y), move.ends)
-                << "run " << run << ", move " << step << " to " << move.x << "," << move.y;
-        }
-    }
-}
-
-TEST(FramePacing, DeadlinesKeepTheirPaceAndNeverLieBehind) {
-    // On time: a delay after the previous deadline, however long the frame itself took.
-    EXPECT_EQ(next_frame_deadline(1000000, 1000100, default_frame_delay), 1030000);
-    EXPECT_EQ(next_frame_deadline(1000000, 1029999, default_frame_delay), 1030000);
-    EXPECT_EQ(next_frame_deadline(1000000, 1030000, default_frame_delay), 1030000);
-    // A frame that overran its slot: the next one is due at once, with no burst to catch up.
-    EXPECT_EQ(next_frame_deadline(1000000, 1030001, default_frame_delay), 1030001);
-    EXPECT_EQ(next_frame_deadline(1000000, 9000000, default_frame_delay), 9000000);
-    // Frames drawn as soon as due are exactly the delay apart: 33 or 34 a second.
-    std::int64_t deadline = 0;
-    int frames = 0;
-    for (std::int64_t now = 0; now < 1000000; now += 100) {
-        if (now >= deadline) {
-            ++frames;
-            deadline = next_frame_deadline(deadline, now + 2000, default_frame_delay);
-        }
-    }
-    EXPECT_EQ(frames, 34);
-}
-
-TEST(FramePacing, SleepsWholeMillisecondsWithoutWakingEarly) {
-    EXPECT_EQ(milliseconds_until(1000, 1000), 0u);
-    EXPECT_EQ(milliseconds_until(1000, 5000), 0u);
-    EXPECT_EQ(milliseconds_until(31000, 1000), 30u);
-    EXPECT_EQ(milliseconds_until(31000, 1001), 30u);  // 29.999 ms: rounded up
-    EXPECT_EQ(milliseconds_until(1001, 1000), 1u);
-    EXPECT_EQ(milliseconds_until(INT64_MAX, 0), static_cast<std::uint32_t>(INT32_MAX));
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
-#include "xscreensaver/saver_window.h"
+#include "xscreensaver/x_window.h"
 
-#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstddef>
 #include <cstdio>
 
-#include "xscreensaver/ending_signals.h"
-#include "xscreensaver/frame_rate_overlay.h"
+#include "xscreensaver/glx_context.h"
 
 namespace {
 
@@ -18,10 +16,8 @@ constexpr unsigned own_window_height = 480;
 
 Display* display = nullptr;
 Window window = 0;
-GLXContext context = nullptr;
 int screen_number = 0;
 bool own_window = false;
-bool show_frame_rate = false;
 int window_width = 0;
 int window_height = 0;
 Atom wm_protocols = 0;
@@ -58,45 +54,6 @@ bool window_exists() {
     return XGetWindowAttributes(display, window, &attributes) != 0;
 }
 
-int surface_width() {
-    return window_width;
-}
-
-int surface_height() {
-    return window_height;
-}
-
-void surface_swap() {
-    if (show_frame_rate) {
-        draw_frame_rate_overlay(window_width, window_height, monotonic_microseconds());
-    }
-    glXSwapBuffers(display, window);
-}
-
-// The window's visual as GLX sees it, if OpenGL can draw on it with RGBA and double buffering;
-// nullptr otherwise. Xlib allocates it: XFree.
-XVisualInfo* drawable_visual(Visual* visual, int screen) {
-    XVisualInfo wanted{};
-    wanted.visualid = XVisualIDFromVisual(visual);
-    wanted.screen = screen;
-    int count = 0;
-    XVisualInfo* info = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
-    if (info == nullptr) {
-        return nullptr;
-    }
-    int uses_gl = 0;
-    int rgba = 0;
-    int double_buffered = 0;
-    if (glXGetConfig(display, info, GLX_USE_GL, &uses_gl) != 0 ||
-        glXGetConfig(display, info, GLX_RGBA, &rgba) != 0 ||
-        glXGetConfig(display, info, GLX_DOUBLEBUFFER, &double_buffered) != 0 || uses_gl == 0 ||
-        rgba == 0 || double_buffered == 0) {
-        XFree(info);
-        return nullptr;
-    }
-    return info;
-}
-
 // A window another client made (the daemon's, the settings' preview, any given by id) or the
 // root window: only its structure is watched, so the saver learns of a new size and of its end
 // and takes no input that belongs to the other client.
@@ -119,7 +76,7 @@ XVisualInfo* use_foreign_window(Window id, const char* program, char* message, s
                       id, DisplayString(display));
         return nullptr;
     }
-    XVisualInfo* info = drawable_visual(attributes.visual, screen_number);
+    XVisualInfo* info = drawable_visual(display, attributes.visual, screen_number);
     if (info == nullptr) {
         write_message(message, size,
                       "%s: OpenGL cannot draw double-buffered on the visual 0x%lx of window 0x%lx",
@@ -132,8 +89,7 @@ XVisualInfo* use_foreign_window(Window id, const char* program, char* message, s
 // types a character or when the window manager closes it.
 XVisualInfo* make_own_window(const char* program, char* message, std::size_t size) {
     screen_number = DefaultScreen(display);
-    int wanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
-    XVisualInfo* info = glXChooseVisual(display, screen_number, wanted);
+    XVisualInfo* info = choose_drawable_visual(display, screen_number);
     if (info == nullptr) {
         write_message(message, size,
                       "%s: display '%s' has no double-buffered RGBA visual for OpenGL", program,
@@ -175,8 +131,6 @@ bool types_character(XKeyEvent* key) {
 
 }  // namespace
 
-const FrameSurface saver_window_surface = {surface_width, surface_height, surface_swap};
-
 bool open_saver_window(const SaverOptions& options, const char* program, char* message,
                        std::size_t size) {
     display = XOpenDisplay(nullptr);
@@ -192,9 +146,7 @@ bool open_saver_window(const SaverOptions& options, const char* program, char* m
     }
     XSetErrorHandler(count_x_error);
 
-    int error_base = 0;
-    int event_base = 0;
-    if (glXQueryExtension(display, &error_base, &event_base) == False) {
+    if (!display_has_glx(display)) {
         write_message(message, size, "%s: display '%s' has no OpenGL (no GLX extension)", program,
                       DisplayString(display));
         return false;
@@ -217,24 +169,28 @@ bool open_saver_window(const SaverOptions& options, const char* program, char* m
         return false;
     }
 
-    context = glXCreateContext(display, info, nullptr, True);
-    XFree(info);
     const int errors = x_errors;
-    if (context == nullptr || glXMakeCurrent(display, window, context) == False ||
-        x_errors_since(errors)) {
+    const bool started = start_gl_context(display, window, info);
+    XFree(info);
+    if (!started || x_errors_since(errors)) {
         write_message(message, size, "%s: cannot draw with OpenGL in window 0x%lx", program,
                       window);
         return false;
     }
     x_errors_checked = x_errors;
-
-    show_frame_rate = options.show_frame_rate;
-    if (show_frame_rate && !prepare_frame_rate_overlay(display)) {
-        static_cast<void>(std::fprintf(
-            stderr, "%s: the X server has no font \"fixed\": --fps shows nothing\n", program));
-        show_frame_rate = false;
-    }
     return true;
+}
+
+Display* saver_display() {
+    return display;
+}
+
+int saver_window_width() {
+    return window_width;
+}
+
+int saver_window_height() {
+    return window_height;
 }
 
 int saver_screen_number() {
@@ -290,10 +246,7 @@ void close_saver_window() {
     if (display == nullptr) {
         return;
     }
-    if (context != nullptr) {
-        glXMakeCurrent(display, None, nullptr);
-        glXDestroyContext(display, context);
-    }
+    end_gl_context();
     if (own_window) {
         XDestroyWindow(display, window);
     }

@@ -1,16 +1,14 @@
-#include "app/callbacks.h"
+#include "glut/callbacks.h"
 
 #include <GL/glut.h>
 
 #include <cstdlib>
 
-#include "app/glut_surface.h"
-#include "app/simulation.h"
-#include "render/ribbon_renderer.h"
+#include "frame/frame_sequence.h"
+#include "glut/glut_surface.h"
 
 void draw_frame() {
-    advance_simulation();
-    render_ribbon(glut_window_surface);
+    draw_next_frame(glut_window_surface);
 }
 
 void request_redraw() {

@@ -1,16 +1,5 @@
 #include "core/platform_clock.h"
 
-#ifdef _WIN32
-// windows.h first, in a block of its own so the include sorter keeps it there: mmsystem.h
-// needs its types.
-#include <windows.h>
-
-#include <mmsystem.h>
-
-std::uint32_t platform_milliseconds() {
-    return static_cast<std::uint32_t>(timeGetTime());
-}
-#else
 #include <time.h>
 
 std::uint32_t platform_milliseconds() {
@@ -20,4 +9,3 @@ std::uint32_t platform_milliseconds() {
                               static_cast<std::uint64_t>(moment.tv_nsec) / 1000000u;
     return static_cast<std::uint32_t>(milliseconds);
 }
-#endif

@@ -1,4 +1,4 @@
-#include "xscreensaver/frame_pacing.h"
+#include "frame/frame_rate_meter.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "glut/startup.h"
 
 int main(int argc, char** argv) {
     return run_vorlin(argc, argv);
