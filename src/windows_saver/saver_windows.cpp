@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
-#include "windows_saver/pointer_watch.h"
+#include "frame/pointer_watch.h"
 
 namespace {
 

@@ -1,0 +1,277 @@
+# shellcheck shell=bash
+# The Wayland part of the shell test harness: a headless sway of the test's own, the program
+# under it, its outputs, keys, pointer and screenshots. Source this file; it brings the general
+# part, lib/harness.sh, with it.
+#
+# sway refuses to run as root, so it runs as an unprivileged user (nobody) with a runtime folder
+# of its own inside the test's folder; the clients (the program, grim, wtype, swaymsg) run as the
+# test's own user and reach it through that folder. Every test starts its own sway, so tests run
+# side by side, and ends only the processes it started. Every wait has a time limit.
+
+# shellcheck source=harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+
+SWAY_USER=65534 # nobody
+SWAY_PID=""
+SWAY_RUNTIME=""
+PROGRAM_PID=""
+PROGRAM_STATUS=""
+# The one definition of a lit pixel and the picture statistics, as the X harness uses them.
+SWAY_PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pictures.js"
+
+# Starts sway on its headless backend with OUTPUTS outputs (HEADLESS-1, HEADLESS-2, ...), each
+# 640x480 unless a line of the configuration says otherwise, no title bars or borders, Xwayland
+# off unless a line turns it on; every further argument is one more line of its configuration.
+# Exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for the clients.
+# Usage: sway_start OUTPUTS [CONFIGURATION_LINE...]
+sway_start() {
+    local outputs=$1 index line
+    shift
+    require_tools sway swaymsg setpriv jq
+    [ -z "$SWAY_PID" ] || fail "sway_start: this test's sway runs already"
+    # The unprivileged user must reach its runtime folder inside the test's folder.
+    chmod 711 "$WORK"
+    SWAY_RUNTIME=$(mktemp -d "$WORK/sway.XXXXXX")
+    {
+        echo "default_border none"
+        echo "default_floating_border none"
+        for index in $(seq "$outputs"); do
+            echo "output HEADLESS-$index resolution 640x480"
+        done
+        printf '%s\n' "$@"
+        [[ " $* " == *" xwayland "* ]] || echo "xwayland disable"
+    } >"$SWAY_RUNTIME/config"
+    chown -R "$SWAY_USER:$SWAY_USER" "$SWAY_RUNTIME"
+    chmod 700 "$SWAY_RUNTIME"
+    setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups \
+        env -i PATH=/usr/bin:/bin HOME="$SWAY_RUNTIME" XDG_RUNTIME_DIR="$SWAY_RUNTIME" \
+        WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_HEADLESS_OUTPUTS="$outputs" sway -c "$SWAY_RUNTIME/config" \
+        >"$WORK/sway.log" 2>&1 </dev/null &
+    SWAY_PID=$!
+    track_pid "$SWAY_PID"
+    export XDG_RUNTIME_DIR=$SWAY_RUNTIME
+    local socket ipc
+    for _ in $(seq 100); do
+        socket=$(find "$SWAY_RUNTIME" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n 1)
+        ipc=$(find "$SWAY_RUNTIME" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
+        if [ -n "$socket" ] && [ -n "$ipc" ] && SWAYSOCK=$ipc swaymsg -t get_version >/dev/null 2>&1; then
+            export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
+            [ "$(sway_output_names | wc -l)" -eq "$outputs" ] && return 0
+        fi
+        kill -0 "$SWAY_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "headless sway did not start within 10 s: $(grep -v 'drm\|DRM\|libinput' "$WORK/sway.log" | tail -n 5)"
+}
+
+# Ends this test's sway with SIGNAL (TERM unless given) and waits for it.
+sway_stop() {
+    local signal=${1:-TERM}
+    [ -n "$SWAY_PID" ] || return 0
+    kill "-$signal" "$SWAY_PID" 2>/dev/null || true
+    wait "$SWAY_PID" 2>/dev/null || true
+    SWAY_PID=""
+}
+
+# A sway command; fails the test when sway refuses it.
+sway_command() {
+    local answer
+    answer=$(swaymsg -- "$@" 2>&1) || fail "swaymsg $* failed: $answer"
+}
+
+# The names of the active outputs, one a line.
+sway_output_names() {
+    swaymsg -t get_outputs -r | jq -r '.[] | select(.active) | .name'
+}
+
+# The views in sway's tree as JSON lines of {app_id, class, name, fullscreen, rect}.
+sway_views() {
+    swaymsg -t get_tree -r | jq -c '.. | objects | select(has("app_id") and (.type == "con" or .type == "floating_con"))
+        | {app_id, class: .window_properties.class, name, fullscreen: .fullscreen_mode, rect}'
+}
+
+# Waits up to 10 s for a view whose field FIELD (app_id, class or name) is VALUE and prints it.
+sway_view_wait() {
+    local field=$1 value=$2 view
+    for _ in $(seq 100); do
+        view=$(sway_views | jq -c --arg value "$value" "select(.$field == \$value)" | head -n 1)
+        [ -n "$view" ] && echo "$view" && return 0
+        sleep 0.1
+    done
+    fail "no view with $field \"$value\" within 10 s: $(sway_views | head -n 5)"
+}
+
+# A screenshot of OUTPUT as FILE (PNG); CURSOR=with-cursor draws the pointer into it.
+sway_screenshot() {
+    local output=$1 file=$2 cursor=${3:-}
+    require_tools grim
+    timeout 20 grim ${cursor:+-c} -o "$output" "$file" 2>"$WORK/grim.err" ||
+        fail "grim could not take a screenshot of $output: $(head -n 3 "$WORK/grim.err")"
+}
+
+# Types with wtype after a pause, so that the program has the keyboard that wtype's virtual one
+# gives the seat before the first key: sway_keys WTYPE_ARGUMENT...
+sway_keys() {
+    require_tools wtype
+    timeout 10 wtype -s 300 "$@" 2>"$WORK/wtype.err" || fail "wtype $* failed: $(head -n 3 "$WORK/wtype.err")"
+}
+
+# Gives the seat a pointer device (headless sway has none, so clients get no pointer) until the
+# test ends; `sway_command seat - cursor ...` then moves and clicks it.
+# Usage: sway_pointer_start TEST_CLIENT
+sway_pointer_start() {
+    local client=$1
+    mkfifo "$WORK/pointer.in"
+    "$client" pointer <"$WORK/pointer.in" >"$WORK/pointer.out" 2>"$WORK/pointer.err" &
+    track_pid $!
+    exec 9>"$WORK/pointer.in"
+    for _ in $(seq 50); do
+        grep -qx ready "$WORK/pointer.out" && return 0
+        sleep 0.1
+    done
+    fail "the test client's pointer device did not start: $(head -n 3 "$WORK/pointer.err")"
+}
+
+# Starts a terminal, foot, whose background is the colour RRGGBB (hexadecimal), as an ordinary
+# window of the desktop, and waits for sway to show it; it ends with the test.
+sway_terminal_start() {
+    local colour=$1
+    require_tools foot
+    foot --override="colors.background=$colour" sleep 1000 >"$WORK/foot.log" 2>&1 </dev/null &
+    track_pid $!
+    sway_view_wait app_id foot >/dev/null
+}
+
+# --- the program
+
+# Starts the program in the background with its output captured; sets PROGRAM_PID.
+program_start() {
+    "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
+    PROGRAM_PID=$!
+    track_pid "$PROGRAM_PID"
+}
+
+program_running() {
+    kill -0 "$PROGRAM_PID" 2>/dev/null
+}
+
+# Waits up to SECONDS (fractions allowed) for the program to end; sets PROGRAM_STATUS. Returns 1
+# if it still runs.
+program_wait_exit() {
+    local limit=$1 waited=0 steps
+    steps=$(awk -v s="$limit" 'BEGIN { printf "%d", s * 20 }')
+    while program_running; do
+        [ "$waited" -ge "$steps" ] && return 1
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    wait "$PROGRAM_PID"
+    PROGRAM_STATUS=$?
+    return 0
+}
+
+# Fails unless the program ends within SECONDS with STATUS, having written nothing; WHAT says
+# what ended it.
+expect_program_end() {
+    local seconds=$1 status=$2 what=$3
+    program_wait_exit "$seconds" || fail "$what did not end the program within $seconds s"
+    [ "$PROGRAM_STATUS" -eq "$status" ] || fail "$what ended the program with status $PROGRAM_STATUS, not $status"
+    [ ! -s "$WORK/stdout" ] || fail "$what: the program wrote to stdout: $(head -c 200 "$WORK/stdout")"
+    [ ! -s "$WORK/stderr" ] || fail "$what: the program wrote to stderr: $(head -c 200 "$WORK/stderr")"
+}
+
+# The processes a process started and that still run, one pid a line.
+child_processes() {
+    pgrep -P "$1" || true
+}
+
+# Processor time of a process and all its threads so far, in clock ticks.
+cpu_ticks() {
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+}
+
+# --- pictures
+
+# The picture tool's statistics of FILE: width height black_pixels lit_pixels mean_red mean_green
+# mean_blue pink_ordered near_white lit_min_x lit_max_x lit_min_y lit_max_y.
+sway_picture_stats() {
+    require_tools node
+    node "$SWAY_PICTURES_JS" stats "$1" || fail "the picture tool cannot read $1"
+}
+
+# Cuts WIDTHxHEIGHT+X+Y out of a picture into a new PNG (8-bit RGB, as the picture tool reads
+# it) and prints its name.
+picture_crop() {
+    local file=$1 geometry=$2 out
+    require_tools convert
+    out=$(mktemp "$WORK/crop.XXXXXX.png")
+    convert "$file" -crop "$geometry" +repage -depth 8 "PNG24:$out" || fail "convert cannot crop $file"
+    echo "$out"
+}
+
+# Pixels of FILE that are exactly the colour "R,G,B".
+colour_pixels() {
+    convert "$1" -fill white -opaque "rgb($2)" -fill black +opaque white -colorspace gray \
+        -format '%[fx:round(mean*w*h)]' info: || fail "convert cannot count colours in $1"
+}
+
+# A pink ribbon on black in FILE of WIDTH x HEIGHT with LEAST_LIT lit pixels or more: at least
+# half the pixels black, lit pixels leading in red, then blue, then green. Prints the figures.
+expect_ribbon() {
+    local file=$1 expected_width=$2 expected_height=$3 least_lit=$4
+    local width height black lit red green blue ordered rest
+    read -r width height black lit red green blue ordered rest < <(sway_picture_stats "$file")
+    echo "$(basename "$file"): ${width}x$height, black $black, lit $lit (mean red $red green $green blue $blue, ordered $ordered)"
+    [ "$width" -eq "$expected_width" ] && [ "$height" -eq "$expected_height" ] ||
+        fail "$file is ${width}x$height, expected ${expected_width}x$expected_height"
+    [ $((black * 2)) -ge $((width * height)) ] || fail "$file: fewer than half the pixels are black"
+    [ "$lit" -ge "$least_lit" ] || fail "$file: only $lit lit pixels, expected $least_lit or more"
+    awk -v r="$red" -v g="$green" -v b="$blue" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }' ||
+        fail "$file: lit pixels are not pink (mean red $red, green $green, blue $blue)"
+    [ $((ordered * 100)) -ge $((lit * 95)) ] || fail "$file: only $ordered of $lit lit pixels have red >= blue >= green"
+}
+
+# Waits up to SECONDS for a screenshot of OUTPUT with LEAST_LIT lit pixels or more, kept as FILE.
+wait_for_lit() {
+    local output=$1 file=$2 least_lit=$3 seconds=$4 lit
+    for _ in $(seq $((seconds * 4))); do
+        sway_screenshot "$output" "$file"
+        lit=$(sway_picture_stats "$file" | cut -d ' ' -f 4)
+        [ "$lit" -ge "$least_lit" ] && return 0
+        sleep 0.25
+    done
+    fail "$output shows only $lit lit pixels after $seconds s"
+}
+
+# Pixels that differ between two pictures of one size (by more than LEVEL of 255, 0 unless
+# given).
+changed_pixels() {
+    local changed
+    changed=$(node "$SWAY_PICTURES_JS" changed "$1" "$2" ${3:+"$3"}) || fail "the picture tool cannot compare $1 and $2"
+    echo "${changed%% *}"
+}
+
+# Of two pictures of one size, the pixels lit in one and not in the other as a fraction of those
+# lit in either (the union is the pictures' channel-wise maximum): 0 for the same ribbon, near 1
+# for two unrelated ones.
+lit_difference() {
+    local first=$1 second=$2 union="$1.union.png" a b u
+    convert "$first" "$second" -compose lighten -composite -depth 8 "PNG24:$union" || fail "convert cannot combine $first and $second"
+    a=$(node "$SWAY_PICTURES_JS" lit-fraction "$first")
+    b=$(node "$SWAY_PICTURES_JS" lit-fraction "$second")
+    u=$(node "$SWAY_PICTURES_JS" lit-fraction "$union")
+    awk -v a="$a" -v b="$b" -v union="$u" 'BEGIN { if (union == 0) { print 0; exit }
+        printf "%.3f\n", (2 * union - a - b) / union }'
+}
+
+# How much finer than its half-size copy a picture is: the pixels that change by more than 24 of
+# 255 when it is halved and doubled again (by pixel replication). A buffer drawn at the output's
+# own pixels has detail in every pixel along the ribbon's edges; one drawn at half the pixels and
+# enlarged by the compositor has next to none.
+fine_detail() {
+    local file=$1 coarse="$1.coarse.png" size
+    size=$(identify -format '%wx%h' "$file")
+    convert "$file" -sample 50% -sample "$size!" -depth 8 "PNG24:$coarse" || fail "convert cannot resample $file"
+    changed_pixels "$file" "$coarse" 24
+}
