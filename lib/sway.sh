@@ -186,11 +186,6 @@ child_processes() {
     pgrep -P "$1" || true
 }
 
-# Processor time of a process and all its threads so far, in clock ticks.
-cpu_ticks() {
-    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
-}
-
 # --- pictures
 
 # The picture tool's statistics of FILE: width height black_pixels lit_pixels mean_red mean_green

@@ -227,8 +227,8 @@ for path in /usr/bin/vorlin /usr/libexec/xscreensaver/vorlin; do
 done
 
 require_tools xscreensaver xscreensaver-command setpriv pgrep xwininfo convert
-# shellcheck source=x11/xscreensaver_daemon.sh
-source "$(dirname "$0")/x11/xscreensaver_daemon.sh"
+# shellcheck source=../lib/xscreensaver_daemon.sh
+source "$(dirname "$0")/../lib/xscreensaver_daemon.sh"
 xserver_start
 
 # From here on the package is removed again however the test ends; the window test's cleanup
@@ -269,7 +269,7 @@ pass "dpkg installs vorlin $version; /usr/bin/vorlin is on PATH"
 # -geometry, a character key ends the program with status 0, and it prints nothing.
 program_start /usr/bin/vorlin -geometry 400x200
 window_wait
-geometry=$(xdotool getwindowgeometry "$WINDOW" | awk '/Geometry:/ {print $2}')
+geometry=$(window_size "$WINDOW")
 [ "$geometry" = 400x200 ] || fail "with -geometry 400x200 the window is $geometry"
 sleep 0.5
 program_running || fail "the installed program ended before a key was pressed"
@@ -298,7 +298,7 @@ for _ in $(seq 50); do
 done
 [ -n "$hack" ] || fail "the daemon runs no /usr/libexec/xscreensaver/vorlin 5 s after -select 1: $(tail -n 5 "$WORK/daemon.err")"
 sleep 4
-screenshot "$(xwininfo -root | awk '/Window id:/ {print $4}')" "$WORK/daemon.png"
+screenshot "$(root_window)" "$WORK/daemon.png"
 expect_pink_on_black "$WORK/daemon.png" 1280 1024 500
 daemon_command -deactivate
 for _ in $(seq 50); do

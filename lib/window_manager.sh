@@ -1,5 +1,5 @@
 # A real window manager inside the test's own X server, and what it reports about a window.
-# Source this file after xserver.sh and call window_manager_start after xserver_start.
+# Source this file after lib/xserver.sh and call window_manager_start after xserver_start.
 #
 # Openbox starts headless without a session. Its configuration here has no key or mouse
 # bindings, so every key reaches the focused client, and it gives focus to new windows.

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The real XScreenSaver daemon inside the test's own X server, set up as a user turns a
 # screensaver on: a ~/.xscreensaver with the programs under "programs:". Source this file after
-# xserver.sh and call daemon_start after xserver_start.
+# lib/xserver.sh and call daemon_start after xserver_start.
 #
 # The daemon refuses to start hacks as root ("running as root: not launching hacks"), so as root
 # it runs as nobody, with a home of its own inside the test's folder.
