@@ -19,50 +19,98 @@ PROGRAM_STATUS=""
 # The one definition of a lit pixel and the picture statistics, as the X harness uses them.
 SWAY_PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pictures.js"
 
+# Starts sway as the unprivileged user with the runtime folder RUNTIME (its configuration in
+# RUNTIME/config), its log in LOG and the variables given, waits until it answers with OUTPUTS
+# active outputs, and exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for the clients.
+# Sets SWAY_LAUNCHED to its pid. Usage: _sway_launch RUNTIME LOG OUTPUTS NAME=VALUE...
+SWAY_LAUNCHED=""
+_sway_launch() {
+    local runtime=$1 log=$2 outputs=$3 pid socket ipc
+    shift 3
+    chown -R "$SWAY_USER:$SWAY_USER" "$runtime"
+    chmod 700 "$runtime"
+    setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups \
+        env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_RENDERER=pixman "$@" \
+        sway -c "$runtime/config" >"$log" 2>&1 </dev/null &
+    pid=$!
+    track_pid "$pid"
+    for _ in $(seq 100); do
+        socket=$(find "$runtime" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n 1)
+        ipc=$(find "$runtime" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
+        if [ -n "$socket" ] && [ -n "$ipc" ] &&
+            [ "$(SWAYSOCK=$ipc swaymsg -t get_outputs -r 2>/dev/null | jq '[.[] | select(.active)] | length')" = "$outputs" ]; then
+            export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
+            SWAY_LAUNCHED=$pid
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "sway did not start with $outputs outputs within 10 s: $(grep -v 'drm\|DRM\|libinput\|X11-unix' "$log" | tail -n 5)"
+}
+
+# The lines of a configuration: no title bars or borders, each output 640x480, then the lines
+# given, then Xwayland off unless a line turns it on.
+_sway_configuration() {
+    local outputs=$1 prefix=$2 index
+    shift 2
+    echo "default_border none"
+    echo "default_floating_border none"
+    for index in $(seq "$outputs"); do
+        echo "output $prefix-$index resolution 640x480"
+    done
+    printf '%s\n' "$@"
+    [[ " $* " == *" xwayland "* ]] || echo "xwayland disable"
+}
+
 # Starts sway on its headless backend with OUTPUTS outputs (HEADLESS-1, HEADLESS-2, ...), each
 # 640x480 unless a line of the configuration says otherwise, no title bars or borders, Xwayland
 # off unless a line turns it on; every further argument is one more line of its configuration.
 # Exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for the clients.
 # Usage: sway_start OUTPUTS [CONFIGURATION_LINE...]
 sway_start() {
-    local outputs=$1 index line
+    local outputs=$1
     shift
     require_tools sway swaymsg setpriv jq
     [ -z "$SWAY_PID" ] || fail "sway_start: this test's sway runs already"
     # The unprivileged user must reach its runtime folder inside the test's folder.
     chmod 711 "$WORK"
     SWAY_RUNTIME=$(mktemp -d "$WORK/sway.XXXXXX")
-    {
-        echo "default_border none"
-        echo "default_floating_border none"
-        for index in $(seq "$outputs"); do
-            echo "output HEADLESS-$index resolution 640x480"
-        done
-        printf '%s\n' "$@"
-        [[ " $* " == *" xwayland "* ]] || echo "xwayland disable"
-    } >"$SWAY_RUNTIME/config"
-    chown -R "$SWAY_USER:$SWAY_USER" "$SWAY_RUNTIME"
-    chmod 700 "$SWAY_RUNTIME"
-    setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups \
-        env -i PATH=/usr/bin:/bin HOME="$SWAY_RUNTIME" XDG_RUNTIME_DIR="$SWAY_RUNTIME" \
-        WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_HEADLESS_OUTPUTS="$outputs" sway -c "$SWAY_RUNTIME/config" \
-        >"$WORK/sway.log" 2>&1 </dev/null &
-    SWAY_PID=$!
-    track_pid "$SWAY_PID"
-    export XDG_RUNTIME_DIR=$SWAY_RUNTIME
-    local socket ipc
-    for _ in $(seq 100); do
-        socket=$(find "$SWAY_RUNTIME" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n 1)
-        ipc=$(find "$SWAY_RUNTIME" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
-        if [ -n "$socket" ] && [ -n "$ipc" ] && SWAYSOCK=$ipc swaymsg -t get_version >/dev/null 2>&1; then
-            export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
-            [ "$(sway_output_names | wc -l)" -eq "$outputs" ] && return 0
-        fi
-        kill -0 "$SWAY_PID" 2>/dev/null || break
+    _sway_configuration "$outputs" HEADLESS "$@" >"$SWAY_RUNTIME/config"
+    _sway_launch "$SWAY_RUNTIME" "$WORK/sway.log" "$outputs" WLR_BACKENDS=headless \
+        WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS="$outputs"
+    SWAY_PID=$SWAY_LAUNCHED
+}
+
+# Starts a second sway inside this test's sway, on its Wayland backend, with OUTPUTS outputs
+# (WL-1, WL-2, ...) that are windows of the first: an output is unplugged, as a monitor is, by
+# closing its window (sway_unplug), which sway 1.7's headless outputs cannot be. From here on the
+# clients' variables name the inner sway; OUTER_SWAYSOCK names the first.
+# Usage: sway_start_nested OUTPUTS [CONFIGURATION_LINE...]
+OUTER_SWAYSOCK=""
+sway_start_nested() {
+    local outputs=$1 runtime
+    shift
+    [ -n "$SWAY_PID" ] || fail "sway_start_nested: start the outer sway first"
+    OUTER_SWAYSOCK=$SWAYSOCK
+    runtime=$(mktemp -d "$WORK/nested.XXXXXX")
+    _sway_configuration 0 WL "$@" >"$runtime/config"
+    # The outer sway's socket by its path, as libwayland takes an absolute WAYLAND_DISPLAY.
+    _sway_launch "$runtime" "$WORK/nested.log" "$outputs" WLR_BACKENDS=wayland WLR_WL_OUTPUTS="$outputs" \
+        WAYLAND_DISPLAY="$SWAY_RUNTIME/$WAYLAND_DISPLAY"
+}
+
+# Unplugs OUTPUT of the inner sway by closing its window in the outer one, and waits until the
+# inner sway has no such output.
+sway_unplug() {
+    local output=$1
+    SWAYSOCK=$OUTER_SWAYSOCK swaymsg "[title=\"wlroots - $output\"] kill" >/dev/null ||
+        fail "the outer sway did not close the window of $output"
+    for _ in $(seq 50); do
+        sway_output_names | grep -qx "$output" || return 0
         sleep 0.1
     done
-    fail "headless sway did not start within 10 s: $(grep -v 'drm\|DRM\|libinput' "$WORK/sway.log" | tail -n 5)"
+    fail "$output is still there 5 s after its window was closed"
 }
 
 # Ends this test's sway with SIGNAL (TERM unless given) and waits for it.
@@ -85,13 +133,14 @@ sway_output_names() {
     swaymsg -t get_outputs -r | jq -r '.[] | select(.active) | .name'
 }
 
-# The views in sway's tree as JSON lines of {app_id, class, name, fullscreen, rect}.
+# The views in sway's tree as JSON lines of {app_id, shell (xdg_shell or xwayland), name,
+# fullscreen, rect}.
 sway_views() {
     swaymsg -t get_tree -r | jq -c '.. | objects | select(has("app_id") and (.type == "con" or .type == "floating_con"))
-        | {app_id, class: .window_properties.class, name, fullscreen: .fullscreen_mode, rect}'
+        | {app_id, shell, name, fullscreen: .fullscreen_mode, rect}'
 }
 
-# Waits up to 10 s for a view whose field FIELD (app_id, class or name) is VALUE and prints it.
+# Waits up to 10 s for a view whose field FIELD (app_id, shell or name) is VALUE and prints it.
 sway_view_wait() {
     local field=$1 value=$2 view
     for _ in $(seq 100); do
@@ -186,6 +235,15 @@ child_processes() {
     pgrep -P "$1" || true
 }
 
+# The processes a process started, those they started, and so on, one pid a line.
+descendant_processes() {
+    local child
+    for child in $(child_processes "$1"); do
+        echo "$child"
+        descendant_processes "$child"
+    done
+}
+
 # --- pictures
 
 # The picture tool's statistics of FILE: width height black_pixels lit_pixels mean_red mean_green
@@ -205,10 +263,11 @@ picture_crop() {
     echo "$out"
 }
 
-# Pixels of FILE that are exactly the colour "R,G,B".
+# Pixels of FILE that are exactly the colour "R,G,B" (not black): every other pixel made black,
+# then that colour white, and the white counted.
 colour_pixels() {
-    convert "$1" -fill white -opaque "rgb($2)" -fill black +opaque white -colorspace gray \
-        -format '%[fx:round(mean*w*h)]' info: || fail "convert cannot count colours in $1"
+    convert "$1" -alpha off -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" -colorspace gray \
+        -format '%[fx:round(mean*w*h)]\n' info: || fail "convert cannot count colours in $1"
 }
 
 # A pink ribbon on black in FILE of WIDTH x HEIGHT with LEAST_LIT lit pixels or more: at least
@@ -227,16 +286,18 @@ expect_ribbon() {
     [ $((ordered * 100)) -ge $((lit * 95)) ] || fail "$file: only $ordered of $lit lit pixels have red >= blue >= green"
 }
 
-# Waits up to SECONDS for a screenshot of OUTPUT with LEAST_LIT lit pixels or more, kept as FILE.
-wait_for_lit() {
-    local output=$1 file=$2 least_lit=$3 seconds=$4 lit
+# Waits up to SECONDS for a screenshot of OUTPUT that shows the ribbon, kept as FILE: at least
+# half its pixels black (the desktop's grey and a window's colours are no black) and LEAST_LIT
+# lit pixels or more.
+wait_for_ribbon() {
+    local output=$1 file=$2 least_lit=$3 seconds=$4 width height black lit rest
     for _ in $(seq $((seconds * 4))); do
         sway_screenshot "$output" "$file"
-        lit=$(sway_picture_stats "$file" | cut -d ' ' -f 4)
-        [ "$lit" -ge "$least_lit" ] && return 0
+        read -r width height black lit rest < <(sway_picture_stats "$file")
+        [ $((black * 2)) -ge $((width * height)) ] && [ "$lit" -ge "$least_lit" ] && return 0
         sleep 0.25
     done
-    fail "$output shows only $lit lit pixels after $seconds s"
+    fail "$output shows no ribbon after $seconds s: $black of $((width * height)) pixels black, $lit lit"
 }
 
 # Pixels that differ between two pictures of one size (by more than LEVEL of 255, 0 unless

@@ -19,7 +19,7 @@ wl_egl_window* egl_window = nullptr;
 constexpr EGLint most_configs = 64;
 
 bool refuse(char* reason, std::size_t size, const char* step) {
-    if (std::snprintf(reason, size, "%s failed (EGL error 0x%04x)", step,
+    if (std::snprintf(reason, size, "%s failed, EGL error 0x%04x", step,
                       static_cast<unsigned>(eglGetError())) < 0 &&
         size > 0) {
         reason[0] = '\0';

@@ -12,7 +12,7 @@
 // no depth or other buffers, as the GLUT program asks for.
 
 // Starts EGL on the display and makes the context. On failure returns false with the step that
-// failed, such as "eglBindAPI(EGL_OPENGL_API) failed", in `reason`.
+// failed, such as "eglBindAPI(EGL_OPENGL_API) failed, EGL error 0x300c", in `reason`.
 bool start_egl(wl_display* display, char* reason, std::size_t size);
 
 // The window the frames are drawn into, on the surface, at a size in buffer pixels, with the

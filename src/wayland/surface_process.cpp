@@ -83,7 +83,7 @@ SurfaceOutcome run_surface(const SurfaceRun& run, const char* program, char* mes
     if (run.role == WaylandRole::window) {
         if (globals.window_manager == nullptr) {
             write_message(message, size,
-                          "%s: the compositor has no xdg-shell (xdg_wm_base) for a window",
+                          "%s: the compositor has no xdg-shell (xdg_wm_base), which a window needs",
                           program);
             return SurfaceOutcome::failed;
         }
@@ -104,8 +104,8 @@ SurfaceOutcome run_surface(const SurfaceRun& run, const char* program, char* mes
     char reason[160];
     if (!start_egl(globals.display, reason, sizeof reason)) {
         write_message(message, size,
-                      "%s: no desktop OpenGL through EGL on this Wayland display: %s (run vorlin "
-                      "through Xwayland instead)",
+                      "%s: no desktop OpenGL through EGL on this Wayland display (%s); run vorlin "
+                      "through Xwayland instead",
                       program, reason);
         return SurfaceOutcome::failed;
     }

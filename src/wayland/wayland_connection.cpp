@@ -215,18 +215,18 @@ bool connect_wayland(const char* program, char* message, std::size_t size) {
         const bool absolute = name != nullptr && name[0] == '/';
         if (!absolute && (runtime == nullptr || runtime[0] != '/')) {
             write_message(message, size,
-                          "%s: no Wayland display: XDG_RUNTIME_DIR is not set (run it in a "
-                          "Wayland session; under X, run vorlin instead)",
+                          "%s: no Wayland display (XDG_RUNTIME_DIR is not set); under X, run "
+                          "vorlin instead",
                           program);
         } else if (name == nullptr || name[0] == '\0') {
             write_message(message, size,
-                          "%s: no Wayland display: WAYLAND_DISPLAY is not set and there is no "
-                          "'wayland-0' (run it in a Wayland session; under X, run vorlin instead)",
+                          "%s: no Wayland display (WAYLAND_DISPLAY is not set, and there is no "
+                          "wayland-0); under X, run vorlin instead",
                           program);
         } else {
             write_message(message, size,
-                          "%s: cannot connect to the Wayland display '%s' (run it in a Wayland "
-                          "session; under X, run vorlin instead)",
+                          "%s: cannot connect to the Wayland display '%s'; under X, run vorlin "
+                          "instead",
                           program, name);
         }
         return false;
