@@ -1,8 +1,9 @@
 # Installation and the Debian package.
 #
 # `cmake --install BUILD --prefix PREFIX` puts the program, its manual page, its desktop entry,
-# its copyright file and its changelog, and the screensaver with its settings description and
-# page, where a desktop, man, XScreenSaver and a Debian system expect them;
+# its copyright file and its changelog, the screensaver with its settings description and
+# page, and the Wayland front end with its page, where a desktop, man, XScreenSaver and a Debian
+# system expect them;
 # `cpack -G DEB` in the build folder wraps the same files in a .deb whose dependencies
 # dpkg-shlibdeps reads from the libraries the executable really links.
 
@@ -60,8 +61,10 @@ configure_file(${vorlin_data}/changelog.in ${vorlin_generated}/changelog @ONLY)
 # time stamp of the input, so every build gives the same bytes. Written when CMake configures, so
 # cpack right after a configure that changes the maintainer packs the new changelog; a build
 # configures again when the page changes.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x)
-foreach(vorlin_input IN ITEMS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_generated}/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x
+                                                              ${vorlin_data}/vorlin-wayland.6)
+foreach(vorlin_input IN ITEMS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_data}/vorlin-wayland.6
+                              ${vorlin_generated}/changelog)
     get_filename_component(vorlin_name ${vorlin_input} NAME)
     execute_process(COMMAND ${VORLIN_GZIP} -9 -n -c ${vorlin_input}
                     OUTPUT_FILE ${vorlin_generated}/${vorlin_name}.gz
@@ -83,6 +86,13 @@ install(FILES ${vorlin_generated}/copyright ${vorlin_generated}/changelog.gz DES
 install(TARGETS vorlin-saver RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 install(FILES ${vorlin_data}/vorlin.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${vorlin_generated}/vorlin-saver.6x.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The Wayland front end beside the program, a command a user or the compositor's configuration
+# runs (a window, the background, the screensaver an idle daemon starts); its page in section 6
+# beside the program's, under its own name.
+if(VORLIN_BUILD_WAYLAND)
+    install(TARGETS vorlin-wayland RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${vorlin_generated}/vorlin-wayland.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlin)
@@ -97,7 +107,13 @@ It needs an X display with OpenGL.
 .
 The package also holds Vorlin as a screensaver for XScreenSaver, in
 /usr/libexec/xscreensaver/vorlin; its manual page, vorlin-saver(6x), says
-how to turn it on.")
+how to turn it on.
+.
+And vorlin-wayland, for Wayland desktops without X: a window, a live
+wallpaper under the windows of every output (--background) and a
+screensaver for an idle daemon such as swayidle (--overlay); the last two
+need the layer shell of sway and the other wlroots compositors or of KDE
+Plasma. Its manual page is vorlin-wayland(6).")
 # The build keeps its debug information; the package ships the program without it.
 set(CPACK_STRIP_FILES ON)
 

@@ -8,8 +8,9 @@
 # test's own user and reach it through that folder. Every test starts its own sway, so tests run
 # side by side, and ends only the processes it started. Every wait has a time limit.
 
+# Once only: a script that sources the X part too has the harness already, and its folder.
 # shellcheck source=harness.sh
-source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+declare -F track_pid >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 SWAY_USER=65534 # nobody
 SWAY_PID=""

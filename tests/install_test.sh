@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` of the build: exactly the program, its compressed manual page, its desktop
-# entry, its copyright file and changelog, and the screensaver with its settings description and
-# page, at the places a desktop, man, XScreenSaver and Debian look for them, under any prefix;
-# the entry validates, the pages render without a warning and the description is well formed.
+# entry, its copyright file and changelog, the screensaver with its settings description and
+# page, and the Wayland front end with its page (when the build has it), at the places a
+# desktop, man, XScreenSaver and Debian look for them, under any prefix; the entry validates,
+# the pages render without a warning and the description is well formed.
 # Usage: install_test.sh BUILD_DIR
 # shellcheck source=../lib/harness.sh
 source "$(dirname "$0")/../lib/harness.sh"
@@ -18,6 +19,13 @@ share/doc/vorlin/copyright
 share/man/man6/vorlin-saver.6x.gz
 share/man/man6/vorlin.6.gz
 share/xscreensaver/config/vorlin.xml"
+# The Wayland front end, unless the build was configured without it.
+wayland=$(sed -n 's/^VORLIN_BUILD_WAYLAND:BOOL=//p' "$build_dir/CMakeCache.txt")
+if [ "$wayland" = ON ]; then
+    expected_files=$(printf '%s\n' $expected_files bin/vorlin-wayland share/man/man6/vorlin-wayland.6.gz | LC_ALL=C sort)
+elif [ "${CI:-}" = "true" ]; then
+    fail "CI builds the Wayland front end, but $build_dir was configured with VORLIN_BUILD_WAYLAND=$wayland"
+fi
 
 # Installs into ROOT with PREFIX and checks the tree; the files land in ROOT/PREFIX.
 check_install() {
@@ -45,9 +53,12 @@ expected exactly:
 $expected_files"
 
     local file
-    for file in bin/vorlin libexec/xscreensaver/vorlin; do
+    for file in bin/vorlin libexec/xscreensaver/vorlin ${wayland:+bin/vorlin-wayland}; do
+        [ -e "$tree/$file" ] || continue # the Wayland front end, in a build without it
         [ "$(stat -c %a "$tree/$file")" = 755 ] || fail "$file is not mode 755"
     done
+    [ "$wayland" != ON ] || [ "$(stat -c %a "$tree/share/man/man6/vorlin-wayland.6.gz")" = 644 ] ||
+        fail "share/man/man6/vorlin-wayland.6.gz is not mode 644"
     for file in share/man/man6/vorlin.6.gz share/applications/vorlin.desktop share/doc/vorlin/changelog.gz \
         share/doc/vorlin/copyright share/man/man6/vorlin-saver.6x.gz share/xscreensaver/config/vorlin.xml; do
         [ "$(stat -c %a "$tree/$file")" = 644 ] || fail "$file is not mode 644"
@@ -156,3 +167,28 @@ pass "vorlin.xml: label Vorlin, a Frame rate slider for --delay ($low..$high, 30
     fail "the installed screensaver's --help ended with status $?"
 grep -q '^usage: vorlin ' "$WORK/saver-help.txt" || fail "the installed screensaver's --help: $(head -n 2 "$WORK/saver-help.txt")"
 pass "the installed screensaver runs: --help prints its usage"
+
+# --- the Wayland front end
+[ "$wayland" = ON ] || exit 0
+wayland_page=$tree/share/man/man6/vorlin-wayland.6.gz
+located=$(MANPATH=$tree/share/man man -w 6 vorlin-wayland 2>&1) || fail "man -w 6 vorlin-wayland does not find the page: $located"
+[ "$located" = "$wayland_page" ] || fail "man -w 6 vorlin-wayland finds $located, expected $wayland_page"
+MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$wayland_page" >"$WORK/wayland-page.txt" 2>"$WORK/wayland-page.err" ||
+    fail "man -l cannot render the Wayland page: $(head -n 5 "$WORK/wayland-page.err")"
+[ ! -s "$WORK/wayland-page.err" ] || fail "man -l warns about the Wayland page: $(head -n 10 "$WORK/wayland-page.err")"
+gzip -dc "$wayland_page" | groff -ww -z -man 2>"$WORK/wayland-groff.err" ||
+    fail "groff rejects the Wayland page: $(head -n 5 "$WORK/wayland-groff.err")"
+[ ! -s "$WORK/wayland-groff.err" ] || fail "groff -ww warns about the Wayland page: $(head -n 10 "$WORK/wayland-groff.err")"
+head -n 1 "$WORK/wayland-page.txt" | grep -q '^VORLIN-WAYLAND(6) ' ||
+    fail "the Wayland page's header is not VORLIN-WAYLAND(6): $(head -n 1 "$WORK/wayland-page.txt")"
+tr -s ' \n' '  ' <"$WORK/wayland-page.txt" >"$WORK/wayland-page.flat"
+for phrase in 'SYNOPSIS' '--fullscreen' '--background' '--overlay' '--delay microseconds' 'default is 30000' '--fps' \
+    'layer shell' "swayidle -w timeout 300 'vorlin-wayland --overlay'" 'exec vorlin-wayland --background' 'KDE Plasma' \
+    'Autostart' 'GNOME' 'Xwayland' 'SEVERAL OUTPUTS' 'process of its own' 'EXIT STATUS' 'use --fullscreen instead'; do
+    grep -qF -- "$phrase" "$WORK/wayland-page.flat" || fail "the Wayland page does not say \"$phrase\""
+done
+whatis_line=$(lexgrog "$wayland_page" 2>&1) || fail "lexgrog cannot parse the Wayland page's NAME section: $whatis_line"
+[[ $whatis_line == *'"vorlin-wayland - '* ]] || fail "the Wayland page's NAME section reads as: $whatis_line"
+"$tree/bin/vorlin-wayland" --help >"$WORK/wayland-help.txt" 2>&1 || fail "the installed vorlin-wayland --help ended with status $?"
+grep -q '^usage: vorlin-wayland ' "$WORK/wayland-help.txt" || fail "the installed vorlin-wayland --help: $(head -n 2 "$WORK/wayland-help.txt")"
+pass "the Wayland front end: bin/vorlin-wayland runs (--help prints its usage); its page is found by man -w 6 vorlin-wayland, renders without a warning, says how to use each role; NAME reads as ${whatis_line#*: }"

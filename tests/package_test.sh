@@ -2,9 +2,11 @@
 # The Debian package: its maintainer comes from the cache variable or the packager's DEBFULLNAME
 # and DEBEMAIL; cpack builds it, Debian's lintian reports neither an error nor a warning,
 # its control fields and contents are what a user's dpkg needs, its copyright file carries the
-# licence of LICENSE, its Depends names the packages of the libraries the program and the
-# screensaver link and it suggests xscreensaver; as root it is installed, the installed program
-# and screensaver run in Xvfb and end on a key, and the package is removed.
+# licence of LICENSE, its Depends names the packages of the libraries the program, the
+# screensaver and the Wayland front end link (the last no X library) and it suggests
+# xscreensaver; as root it is installed, the installed program and screensaver run in Xvfb and
+# end on a key, the installed Wayland front end under a headless sway, and the package is
+# removed.
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck source=../lib/xserver.sh
 source "$(dirname "$0")/../lib/xserver.sh"
@@ -63,7 +65,7 @@ pass "the maintainer: the cache variable first, then DEBFULLNAME and DEBEMAIL, t
 # finds nothing to report.
 maintainer="Ada Packager <ada@example.org>"
 configure "$WORK/build" "DEBFULLNAME=Ada Packager" "DEBEMAIL=ada@example.org"
-cmake --build "$WORK/build" --target vorlin vorlin-saver >"$WORK/build.log" 2>&1 ||
+cmake --build "$WORK/build" --target vorlin vorlin-saver vorlin-wayland >"$WORK/build.log" 2>&1 ||
     fail "building the package's program failed: $(tail -n 10 "$WORK/build.log")"
 
 version=$(cache_value CMAKE_PROJECT_VERSION)
@@ -114,11 +116,13 @@ pass "fields: vorlin $version $architecture, section x11, suggests xscreensaver,
 dpkg-deb --contents "$package" >"$WORK/contents" || fail "dpkg-deb cannot list the package"
 files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' "$WORK/contents" | LC_ALL=C sort -k3)
 expected_files="-rwxr-xr-x root/root ./usr/bin/vorlin
+-rwxr-xr-x root/root ./usr/bin/vorlin-wayland
 -rwxr-xr-x root/root ./usr/libexec/xscreensaver/vorlin
 -rw-r--r-- root/root ./usr/share/applications/vorlin.desktop
 -rw-r--r-- root/root ./usr/share/doc/vorlin/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/vorlin/copyright
 -rw-r--r-- root/root ./usr/share/man/man6/vorlin-saver.6x.gz
+-rw-r--r-- root/root ./usr/share/man/man6/vorlin-wayland.6.gz
 -rw-r--r-- root/root ./usr/share/man/man6/vorlin.6.gz
 -rw-r--r-- root/root ./usr/share/xscreensaver/config/vorlin.xml"
 [ "$files" = "$expected_files" ] || fail "the package holds:
@@ -137,13 +141,16 @@ zcat "$WORK/extracted/usr/share/man/man6/vorlin-saver.6x.gz" | cmp -s - "$source
     fail "the packaged screensaver page, uncompressed, differs from data/vorlin-saver.6x"
 cmp -s "$WORK/extracted/usr/share/xscreensaver/config/vorlin.xml" "$source_dir/data/vorlin.xml" ||
     fail "the packaged settings description differs from data/vorlin.xml"
+zcat "$WORK/extracted/usr/share/man/man6/vorlin-wayland.6.gz" | cmp -s - "$source_dir/data/vorlin-wayland.6" ||
+    fail "the packaged Wayland page, uncompressed, differs from data/vorlin-wayland.6"
 packaged_binary=$WORK/extracted/usr/bin/vorlin
 packaged_saver=$WORK/extracted/usr/libexec/xscreensaver/vorlin
-for binary in "$packaged_binary" "$packaged_saver"; do
+packaged_wayland=$WORK/extracted/usr/bin/vorlin-wayland
+for binary in "$packaged_binary" "$packaged_saver" "$packaged_wayland"; do
     binary_type=$(file -b "$binary")
     [[ $binary_type == ELF*", stripped"* ]] || fail "${binary#"$WORK/extracted"} is not a stripped ELF file: $binary_type"
 done
-pass "contents: the program and the screensaver (stripped), their manual pages, the desktop entry, the settings description, changelog and copyright, root-owned"
+pass "contents: the program, the screensaver and the Wayland front end (stripped), their manual pages, the desktop entry, the settings description, changelog and copyright, root-owned"
 
 # --- changelog and copyright
 doc=$WORK/extracted/usr/share/doc/vorlin
@@ -189,9 +196,18 @@ if grep -q -- '-dev$' <<<"$depends_names"; then
     fail "Depends names development packages: $depends"
 fi
 depends_on libx11-6 || fail "Depends does not name libx11-6, which the screensaver links: $depends"
-# Every library the packaged program and screensaver need is provided by a package that Depends
-# names.
-needed=$(objdump -p "$packaged_binary" "$packaged_saver" | awk '$1 == "NEEDED" {print $2}' | LC_ALL=C sort -u)
+# The Wayland front end's libraries are named as dependencies of their own, and it links no X
+# library (nor libGL, which would bring GLX and Xlib).
+for library in libwayland-client0 libwayland-egl1 libwayland-cursor0 libxkbcommon0 libegl1; do
+    depends_on "$library" || fail "Depends does not name $library, which vorlin-wayland links: $depends"
+done
+wayland_needed=$(objdump -p "$packaged_wayland" | awk '$1 == "NEEDED" {print $2}')
+if grep -qE '^lib(X11|xcb|GLX|GL)\.so' <<<"$wayland_needed"; then
+    fail "vorlin-wayland links an X library: $(tr '\n' ' ' <<<"$wayland_needed")"
+fi
+# Every library the packaged programs need is provided by a package that Depends names.
+needed=$(objdump -p "$packaged_binary" "$packaged_saver" "$packaged_wayland" | awk '$1 == "NEEDED" {print $2}' |
+    LC_ALL=C sort -u)
 [ -n "$needed" ] || fail "objdump finds no NEEDED library in the packaged programs"
 for soname in $needed; do
     [[ $soname == ld-linux* ]] && continue
@@ -218,7 +234,7 @@ if dpkg-query -W -f='${Status}' vorlin 2>/dev/null | grep -qv 'not-installed'; t
     echo "SKIP: a vorlin package is installed on this machine already; this test leaves it alone"
     exit 77
 fi
-for path in /usr/bin/vorlin /usr/libexec/xscreensaver/vorlin; do
+for path in /usr/bin/vorlin /usr/bin/vorlin-wayland /usr/libexec/xscreensaver/vorlin; do
     if [ -e "$path" ]; then
         [ "${CI:-}" = "true" ] && fail "$path exists already"
         echo "SKIP: $path exists and belongs to no package; this test will not overwrite it"
@@ -308,6 +324,23 @@ done
 ! process_running "$hack" || fail "the screensaver still runs 5 s after -deactivate"
 daemon_exit
 pass "with \"GL: vorlin --root\" under programs:, the daemon runs the installed screensaver, which draws the ribbon and ends on -deactivate"
+
+# The installed Wayland front end, on the PATH, in a window under a headless sway of its own: a
+# key that types a character ends it with status 0.
+require_tools sway swaymsg wtype jq
+# shellcheck source=../lib/sway.sh
+source "$(dirname "$0")/../lib/sway.sh"
+[ "$(command -v vorlin-wayland)" = /usr/bin/vorlin-wayland ] ||
+    fail "vorlin-wayland on PATH is \"$(command -v vorlin-wayland)\", not /usr/bin/vorlin-wayland"
+sway_start 1
+program_start vorlin-wayland
+sway_view_wait app_id vorlin >/dev/null
+sleep 0.5
+program_running || fail "the installed vorlin-wayland ended before a key was pressed"
+sway_keys q
+expect_program_end 3 0 "the key q"
+sway_stop
+pass "the installed vorlin-wayland, on PATH, opens its window under sway and ends with status 0 on a key"
 
 dpkg --remove vorlin >"$WORK/dpkg.log" 2>&1 || fail "dpkg --remove failed: $(tail -n 10 "$WORK/dpkg.log")"
 package_installed=""

@@ -13,6 +13,11 @@ packages=(
     # the screensaver: Xlib and GLX headers to build it, the daemon and its GL part to run it
     # under, ps and pgrep to find its processes, xmllint for its settings description
     libx11-dev libgl-dev libglx-dev xscreensaver xscreensaver-gl procps libxml2-utils
+    # the Wayland front end: its libraries, protocols and scanner; a headless sway and its
+    # Xwayland to run it and the GLUT program under, the idle daemon, screenshots, keys, a
+    # terminal for a window and jq for sway's answers
+    libwayland-dev wayland-protocols libegl-dev libxkbcommon-dev pkgconf
+    sway swayidle xwayland grim wtype foot jq
     # installation and the Debian package
     desktop-file-utils man-db groff-base dpkg-dev file binutils lintian
     # the browser build and its tests in two real browsers

@@ -2,8 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "frame/frame_rate_meter.h"
 
@@ -42,13 +44,12 @@ constexpr Glyph glyphs[] = {
 FrameRateMeter meter;
 bool meter_started = false;
 
+// The space, and anything without a glyph, is left blank: nullptr.
 const Glyph* glyph_of(char character) {
-    for (const Glyph& glyph : glyphs) {
-        if (glyph.character == character) {
-            return &glyph;
-        }
-    }
-    return nullptr;  // the space, and anything without a glyph, is left blank
+    const Glyph* glyph =
+        std::find_if(std::begin(glyphs), std::end(glyphs),
+                     [character](const Glyph& g) { return g.character == character; });
+    return glyph != std::end(glyphs) ? glyph : nullptr;
 }
 
 // The text's lit pixels as squares of `block` buffer pixels, its top left corner at (left, top)

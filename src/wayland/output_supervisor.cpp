@@ -9,11 +9,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "frame/pointer_watch.h"
 #include "wayland/event_wait.h"
@@ -79,6 +81,14 @@ void copy_text(char* buffer, std::size_t size, const char* text) {
     buffer[length] = '\0';
 }
 
+// The line that says what went wrong, cut to the buffer.
+template <typename... Values>
+void write_message(char* buffer, std::size_t size, const char* form, Values... values) {
+    if (std::snprintf(buffer, size, form, values...) < 0 && size > 0) {
+        buffer[0] = '\0';
+    }
+}
+
 void print_line(const char* line) {
     static_cast<void>(std::fprintf(stderr, "%s\n", line));
 }
@@ -133,12 +143,10 @@ int run_surface_process(std::uint32_t output_name, std::uint32_t seed_offset) {
 }
 
 RibbonProcess* free_entry() {
-    for (RibbonProcess& process : processes) {
-        if (process.pid == 0) {
-            return &process;
-        }
-    }
-    return nullptr;
+    RibbonProcess* entry =
+        std::find_if(std::begin(processes), std::end(processes),
+                     [](const RibbonProcess& process) { return process.pid == 0; });
+    return entry != std::end(processes) ? entry : nullptr;
 }
 
 // Starts the ribbon of the output in the slot; false (with the line in `message`) when the
@@ -155,7 +163,7 @@ bool start_ribbon(int slot) {
     ++ribbons_started;
     const pid_t pid = fork();
     if (pid < 0) {
-        std::snprintf(message, sizeof message, "%s: cannot start the process for %s: %s",
+        write_message(message, sizeof message, "%s: cannot start the process for %s: %s",
                       program_name, record.label, std::strerror(errno));
         return false;
     }
@@ -240,7 +248,7 @@ int after_process_end(RibbonProcess* process, int wait_status) {
             return finish(0, nullptr);
         case SupervisorStep::end_failed:
             if (reported_line[0] == '\0') {
-                std::snprintf(reported_line, sizeof reported_line,
+                write_message(reported_line, sizeof reported_line,
                               "%s: the ribbon on %s could not start", program_name,
                               label_of_output(name));
             }
@@ -249,7 +257,7 @@ int after_process_end(RibbonProcess* process, int wait_status) {
             describe_connection_failure(program_name, line, sizeof line);
             return finish(1, line);
         case SupervisorStep::end_crashed:
-            std::snprintf(line, sizeof line, "%s: the ribbon's process on %s ended %s %d",
+            write_message(line, sizeof line, "%s: the ribbon's process on %s ended %s %d",
                           program_name, label_of_output(name),
                           end.exited ? "with status" : "by signal", end.code);
             return finish(1, line);
@@ -320,8 +328,8 @@ bool follow_outputs() {
 
 }  // namespace
 
-int run_supervisor(const WaylandOptions& chosen, const char* program) {
-    options = chosen;
+int run_supervisor(const WaylandOptions& chosen_options, const char* program) {
+    options = chosen_options;
     program_name = program;
     supervisor = getpid();
     if (!connect_wayland(program, message, sizeof message)) {
@@ -329,7 +337,7 @@ int run_supervisor(const WaylandOptions& chosen, const char* program) {
         return 1;
     }
     if (wayland().layer_shell == nullptr) {
-        std::snprintf(message, sizeof message,
+        write_message(message, sizeof message,
                       "%s: the compositor has no layer shell (zwlr_layer_shell_v1), which %s "
                       "needs; use --fullscreen instead",
                       program,
@@ -338,7 +346,7 @@ int run_supervisor(const WaylandOptions& chosen, const char* program) {
         return 1;
     }
     if (pipe2(report_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::snprintf(message, sizeof message, "%s: cannot make a pipe: %s", program,
+        write_message(message, sizeof message, "%s: cannot make a pipe: %s", program,
                       std::strerror(errno));
         print_line(message);
         return 1;

@@ -6,4 +6,4 @@
 // own (surface_processes.h says why and by what rules), started as an output comes and ended as
 // it goes. The supervisor itself draws nothing; it watches the outputs, its processes and, for
 // the screensaver, the pointer over all outputs. Returns the program's exit status.
-int run_supervisor(const WaylandOptions& options, const char* program);
+int run_supervisor(const WaylandOptions& chosen_options, const char* program);

@@ -107,11 +107,20 @@ const wl_keyboard_listener keyboard_listener = {
 
 // --- the pointer
 
+// The arrow's size as XCURSOR_SIZE asks, in pixels, when it is a number of 1 to 256.
+int cursor_size(const char* text) {
+    if (text == nullptr) {
+        return default_cursor_size;
+    }
+    char* end = nullptr;
+    const long size = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && size >= 1 && size <= 256 ? static_cast<int>(size)
+                                                                   : default_cursor_size;
+}
+
 void show_arrow(std::uint32_t serial) {
     if (cursor_theme == nullptr && wayland().shm != nullptr) {
-        const char* size_text = std::getenv("XCURSOR_SIZE");
-        const int size = size_text != nullptr && std::atoi(size_text) > 0 ? std::atoi(size_text)
-                                                                          : default_cursor_size;
+        const int size = cursor_size(std::getenv("XCURSOR_SIZE"));
         cursor_theme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), size, wayland().shm);
         wl_cursor* arrow = cursor_theme != nullptr
                                ? wl_cursor_theme_get_cursor(cursor_theme, "left_ptr")

@@ -40,7 +40,9 @@ void write_message(char* message, std::size_t size, const char* form, Values... 
 }
 
 void keep_library_message(const char* form, va_list arguments) {
-    std::vsnprintf(library_message, sizeof library_message, form, arguments);
+    if (std::vsnprintf(library_message, sizeof library_message, form, arguments) < 0) {
+        library_message[0] = '\0';
+    }
     const std::size_t length = std::strlen(library_message);
     if (length > 0 && library_message[length - 1] == '\n') {
         library_message[length - 1] = '\0';
@@ -50,7 +52,7 @@ void keep_library_message(const char* form, va_list arguments) {
 // --- the outputs
 
 void copy_label(OutputRecord* record, const char* label) {
-    std::snprintf(record->label, sizeof record->label, "%s", label);
+    write_message(record->label, sizeof record->label, "%s", label);
 }
 
 void note_layout_position(void* data, zxdg_output_v1* /*layout*/, std::int32_t x, std::int32_t y) {
@@ -105,7 +107,7 @@ void add_output(std::uint32_t name, std::uint32_t version) {
         record.present = true;
         record.name = name;
         record.scale = 1;
-        std::snprintf(record.label, sizeof record.label, "output %u", name);
+        write_message(record.label, sizeof record.label, "output %u", name);
         record.output = static_cast<wl_output*>(wl_registry_bind(
             globals.registry, name, &wl_output_interface, lower(version, output_version)));
         wl_output_add_listener(record.output, &output_listener, &record);
@@ -233,8 +235,10 @@ bool connect_wayland(const char* program, char* message, std::size_t size) {
     }
     globals.registry = wl_display_get_registry(globals.display);
     wl_registry_add_listener(globals.registry, &registry_listener, nullptr);
-    // The globals, then what the outputs and their places say about themselves.
-    if (wl_display_roundtrip(globals.display) < 0 || wl_display_roundtrip(globals.display) < 0) {
+    // The globals; then what the outputs and their places say about themselves, which the
+    // compositor sends once they are bound.
+    const bool globals_known = wl_display_roundtrip(globals.display) >= 0;
+    if (!globals_known || wl_display_roundtrip(globals.display) < 0) {
         describe_connection_failure(program, message, size);
         return false;
     }
