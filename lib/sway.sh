@@ -231,6 +231,14 @@ expect_program_end() {
     [ ! -s "$WORK/stderr" ] || fail "$what: the program wrote to stderr: $(head -c 200 "$WORK/stderr")"
 }
 
+# Whether the process runs: it exists and has not ended (a process that ended and that no parent
+# has collected yet, a zombie, exists still).
+process_alive() {
+    local state
+    state=$(awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
 # The processes a process started and that still run, one pid a line.
 child_processes() {
     pgrep -P "$1" || true

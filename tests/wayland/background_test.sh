@@ -4,7 +4,8 @@
 # (started in the same second, they differ), the scale-2 output's drawn at its own pixels; one
 # process per output; an output hidden under a full-screen window takes no processor time and
 # draws again when shown, as does one turned off and on; input is not its own; SIGTERM ends it
-# and every process of it with 0 within a second. (Outputs that come and go: outputs_test.sh.)
+# and every process of it with 0 within a second, and they end with it when it is killed outright.
+# (Outputs that come and go: outputs_test.sh.)
 # Usage: background_test.sh PROGRAM TEST_CLIENT
 source "$(dirname "$0")/../../lib/sway.sh"
 program=$1
@@ -101,3 +102,19 @@ expect_program_end 1 0 SIGTERM
 left=$(for pid in "${ribbons[@]}"; do kill -0 "$pid" 2>/dev/null && echo "$pid"; done)
 [ -z "$left" ] || fail "processes of ribbons still run after SIGTERM: $left"
 pass "SIGTERM ends it with 0 within a second, with every process of its ribbons, silently"
+
+# Killed outright, the supervisor cannot end its processes: they end by themselves, as their
+# parent goes.
+program_start "$program" --background
+wait_for_ribbon HEADLESS-2 "$WORK/before-kill.png" 50 10
+mapfile -t ribbons < <(child_processes "$PROGRAM_PID")
+[ ${#ribbons[@]} -eq 2 ] || fail "two outputs, but ${#ribbons[@]} processes of ribbons: ${ribbons[*]}"
+kill -KILL "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null || true
+for _ in $(seq 20); do
+    left=$(for pid in "${ribbons[@]}"; do process_alive "$pid" && echo "$pid"; done)
+    [ -z "$left" ] && break
+    sleep 0.05
+done
+[ -z "$left" ] || fail "the processes of ribbons $left run on 1 s after their supervisor was killed"
+pass "with its supervisor killed (SIGKILL), every process of a ribbon ends within a second"
