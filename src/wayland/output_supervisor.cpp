@@ -232,6 +232,29 @@ const char* label_of_output(std::uint32_t name) {
     return label;
 }
 
+// Takes every report in the pipe: keeps the first line, and watches the pointer. True when the
+// pointer moved away.
+bool take_reports() {
+    SurfaceReport report{};
+    bool moved_away = false;
+    while (read(report_pipe[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report)) {
+        if (report.kind == report_line && reported_line[0] == '\0') {
+            report.line[sizeof report.line - 1] = '\0';
+            copy_text(reported_line, sizeof reported_line, report.line);
+        } else if (report.kind == report_pointer) {
+            const int slot = output_slot_of_name(report.output_name);
+            if (slot < 0) {
+                continue;  // the output is gone already
+            }
+            const OutputRecord& record = wayland().outputs[slot];
+            const LayoutPoint point =
+                pointer_in_layout(record.x, record.y, report.fixed_x, report.fixed_y);
+            moved_away = pointer_moved_away(pointer_watch, point.x, point.y) || moved_away;
+        }
+    }
+    return moved_away;
+}
+
 // What the end of a process means; -1 to carry on, else the program's exit status once
 // everything has ended.
 int after_process_end(RibbonProcess* process, int wait_status) {
@@ -247,6 +270,8 @@ int after_process_end(RibbonProcess* process, int wait_status) {
         case SupervisorStep::end_all:
             return finish(0, nullptr);
         case SupervisorStep::end_failed:
+            // The process wrote its line before it ended, but the end may be seen first.
+            static_cast<void>(take_reports());
             if (reported_line[0] == '\0') {
                 write_message(reported_line, sizeof reported_line,
                               "%s: the ribbon on %s could not start", program_name,
@@ -284,25 +309,7 @@ int reap_processes() {
 
 // Every report in the pipe; -1 to carry on, 0 when the pointer moved away.
 int read_reports() {
-    SurfaceReport report{};
-    while (read(report_pipe[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report)) {
-        if (report.kind == report_line && reported_line[0] == '\0') {
-            report.line[sizeof report.line - 1] = '\0';
-            copy_text(reported_line, sizeof reported_line, report.line);
-        } else if (report.kind == report_pointer) {
-            const int slot = output_slot_of_name(report.output_name);
-            if (slot < 0) {
-                continue;  // the output is gone already
-            }
-            const OutputRecord& record = wayland().outputs[slot];
-            const LayoutPoint point =
-                pointer_in_layout(record.x, record.y, report.fixed_x, report.fixed_y);
-            if (pointer_moved_away(pointer_watch, point.x, point.y)) {
-                return finish(0, nullptr);
-            }
-        }
-    }
-    return -1;
+    return take_reports() ? finish(0, nullptr) : -1;
 }
 
 // Ribbons for the outputs that have none yet; the end for those of outputs that went away.
