@@ -78,21 +78,22 @@ built=$(find "$WORK/package" -maxdepth 1 -name '*.deb' -printf '%f ')
     fail "cpack built \"$built\", expected just vorlin_${version}_${architecture}.deb"
 pass "cpack builds $(basename "$package")"
 
-# --- Debian's checker: not one error or warning (its remarks of the info level are shown)
-lintian --fail-on error,warning --display-info "$package" >"$WORK/lintian.log" 2>"$WORK/lintian.err"
+# --- Debian's checker: not one error, warning or remark of the info level (hardening, the
+# compiler's .comment and the desktop entry's icon are among those)
+lintian --fail-on error,warning,info --display-info "$package" >"$WORK/lintian.log" 2>"$WORK/lintian.err"
 lintian_status=$?
-complaints=$(grep -E '^(E|W): ' "$WORK/lintian.log" || true)
+complaints=$(grep -E '^(E|W|I): ' "$WORK/lintian.log" || true)
 [ -z "$complaints" ] && [ "$lintian_status" -eq 0 ] ||
     fail "lintian (status $lintian_status) reports:
 $complaints$(grep -v 'root privileges' "$WORK/lintian.err" | head -n 5)"
-pass "lintian: no error, no warning ($(grep -c '^I: ' "$WORK/lintian.log") remarks of the info level)"
+pass "lintian: no error, no warning, no remark of the info level"
 
 # --- control fields
 field() {
     dpkg-deb --field "$package" "$1"
 }
 for expected in "Package=vorlin" "Version=$version" "Architecture=$architecture" "Section=x11" \
-    "Priority=optional" "Suggests=xscreensaver"; do
+    "Priority=optional" "Suggests=xscreensaver | mate-screensaver"; do
     name=${expected%%=*}
     value=$(field "$name")
     [ "$value" = "${expected#*=}" ] || fail "field $name is \"$value\", expected \"${expected#*=}\""
@@ -108,19 +109,16 @@ fi
 if awk 'length > 80' <<<"$description" | grep -q .; then
     fail "description lines longer than 80 columns: $(awk 'length > 80' <<<"$description")"
 fi
-pass "fields: vorlin $version $architecture, section x11, suggests xscreensaver, maintainer $maintainer"
+pass "fields: vorlin $version $architecture, section x11, suggests xscreensaver | mate-screensaver, maintainer $maintainer"
 
 # --- contents: exactly these files, owned by root, with the modes a system install has
 dpkg-deb --contents "$package" >"$WORK/contents" || fail "dpkg-deb cannot list the package"
 files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' "$WORK/contents" | LC_ALL=C sort -k3)
-expected_files="-rwxr-xr-x root/root ./usr/bin/vorlin
--rwxr-xr-x root/root ./usr/libexec/xscreensaver/vorlin
--rw-r--r-- root/root ./usr/share/applications/vorlin.desktop
--rw-r--r-- root/root ./usr/share/doc/vorlin/changelog.gz
--rw-r--r-- root/root ./usr/share/doc/vorlin/copyright
--rw-r--r-- root/root ./usr/share/man/man6/vorlin-saver.6x.gz
--rw-r--r-- root/root ./usr/share/man/man6/vorlin.6.gz
--rw-r--r-- root/root ./usr/share/xscreensaver/config/vorlin.xml"
+# What `cmake --install` puts under /usr, and the package's copyright file and changelog.
+expected_files=$({
+    grep -v '^#' "$source_dir/tests/packaging/installed_files.txt"
+    printf '644 %s\n' share/doc/vorlin/changelog.gz share/doc/vorlin/copyright
+} | awk '{ print ($1 == 755 ? "-rwxr-xr-x" : "-rw-r--r--"), "root/root", "./usr/" $2 }' | LC_ALL=C sort -k3)
 [ "$files" = "$expected_files" ] || fail "the package holds:
 $files
 expected exactly:
@@ -137,13 +135,19 @@ zcat "$WORK/extracted/usr/share/man/man6/vorlin-saver.6x.gz" | cmp -s - "$source
     fail "the packaged screensaver page, uncompressed, differs from data/vorlin-saver.6x"
 cmp -s "$WORK/extracted/usr/share/xscreensaver/config/vorlin.xml" "$source_dir/data/vorlin.xml" ||
     fail "the packaged settings description differs from data/vorlin.xml"
+grep -qxF 'Exec=/usr/libexec/xscreensaver/vorlin --root' "$WORK/extracted/usr/share/applications/screensavers/vorlin.desktop" ||
+    fail "the packaged MATE theme does not run /usr/libexec/xscreensaver/vorlin --root"
 packaged_binary=$WORK/extracted/usr/bin/vorlin
 packaged_saver=$WORK/extracted/usr/libexec/xscreensaver/vorlin
 for binary in "$packaged_binary" "$packaged_saver"; do
     binary_type=$(file -b "$binary")
     [[ $binary_type == ELF*", stripped"* ]] || fail "${binary#"$WORK/extracted"} is not a stripped ELF file: $binary_type"
 done
-pass "contents: the program and the screensaver (stripped), their manual pages, the desktop entry, the settings description, changelog and copyright, root-owned"
+# Debian's packages ship no compiler identification.
+for binary in "$packaged_binary" "$packaged_saver"; do
+    ! objdump -h "$binary" | grep -qw '\.comment' || fail "${binary#"$WORK/extracted"} has a .comment section"
+done
+pass "contents: the files of installed_files.txt (the programs stripped, without .comment), changelog and copyright, root-owned"
 
 # --- changelog and copyright
 doc=$WORK/extracted/usr/share/doc/vorlin
