@@ -174,9 +174,10 @@ set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_package_documents;/")
 
 # The same bytes from every build of a commit. The install gives each file its mode, but makes
-# folders with the packager's umask: the staged folders are made 755 before CPack packs them.
-configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_folder_modes.cmake ${PROJECT_BINARY_DIR}/CPackFolderModes.cmake COPYONLY)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/CPackFolderModes.cmake)
+# folders with the packager's umask, and CPack gives the .deb's own members the modes of its
+# umask too: the staged folders are made 755 before CPack packs them, the members 644 after.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_folder_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_member_modes.cmake)
 # The archive members' times are SOURCE_DATE_EPOCH,
 # which CPack reads from its environment when it runs; where the packager gives none, the time
 # of the commit that is built, read here. A tree without git history leaves CPack the time of
