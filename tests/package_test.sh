@@ -4,9 +4,9 @@
 # its control fields and contents are what a user's dpkg needs, its copyright file carries the
 # licence of LICENSE, its Depends names the packages of the libraries the program and the
 # screensaver link and it suggests xscreensaver or MATE's screensaver; as root it is installed,
-# the installed program and screensaver run in Xvfb and end on a key, XScreenSaver's daemon and
-# MATE's screensaver each run the installed screensaver as their one choice and it draws the
-# ribbon, and the package is removed.
+# the installed program and screensaver run in Xvfb and end on a key, XScreenSaver's daemon
+# runs the installed screensaver as its one choice and it draws the ribbon, and the package is
+# removed. (MATE's screensaver runs the theme in tests/x11/saver_mate_test.sh.)
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck source=../lib/xserver.sh
 source "$(dirname "$0")/../lib/xserver.sh"
@@ -232,11 +232,9 @@ for path in /usr/bin/vorlin /usr/libexec/xscreensaver/vorlin; do
     fi
 done
 
-require_tools xscreensaver xscreensaver-command setpriv pgrep xwininfo convert mate-screensaver dbus-daemon gsettings
+require_tools xscreensaver xscreensaver-command setpriv pgrep xwininfo convert
 # shellcheck source=x11/xscreensaver_daemon.sh
 source "$(dirname "$0")/x11/xscreensaver_daemon.sh"
-# shellcheck source=x11/mate_screensaver.sh
-source "$(dirname "$0")/x11/mate_screensaver.sh"
 xserver_start
 
 # From here on the package is removed again however the test ends; the window test's cleanup
@@ -316,33 +314,6 @@ done
 ! process_running "$hack" || fail "the screensaver still runs 5 s after -deactivate"
 daemon_exit
 pass "with \"GL: vorlin --root\" under programs:, the daemon runs the installed screensaver, which draws the ribbon and ends on -deactivate"
-
-# Chosen as MATE's one theme, the installed theme runs the installed screensaver on MATE's
-# screen window, which shows the ribbon, until MATE is told to stop.
-mate_start screensavers-vorlin
-mate_command --activate
-hack=""
-for _ in $(seq 50); do
-    for pid in $(pgrep -P "$MATE_PID" || true); do
-        [ "$(readlink "/proc/$pid/exe")" = /usr/libexec/xscreensaver/vorlin ] && hack=$pid
-    done
-    [ -n "$hack" ] && break
-    sleep 0.1
-done
-[ -n "$hack" ] || fail "mate-screensaver runs no /usr/libexec/xscreensaver/vorlin 5 s after --activate (its command: $(mate_job_command))"
-[ "$(mate_job_command)" = "/usr/libexec/xscreensaver/vorlin --root" ] ||
-    fail "mate-screensaver's command for the theme is \"$(mate_job_command)\""
-sleep 4
-screenshot "$(xwininfo -root | awk '/Window id:/ {print $4}')" "$WORK/mate.png"
-expect_pink_on_black "$WORK/mate.png" 1280 1024 500
-mate_command --deactivate
-for _ in $(seq 50); do
-    process_running "$hack" || break
-    sleep 0.1
-done
-! process_running "$hack" || fail "the screensaver still runs 5 s after mate-screensaver-command --deactivate"
-mate_exit
-pass "chosen as MATE's one theme, mate-screensaver runs /usr/libexec/xscreensaver/vorlin --root, which draws the ribbon and ends on --deactivate"
 
 dpkg --remove vorlin >"$WORK/dpkg.log" 2>&1 || fail "dpkg --remove failed: $(tail -n 10 "$WORK/dpkg.log")"
 package_installed=""
