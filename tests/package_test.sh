@@ -13,7 +13,7 @@ source "$(dirname "$0")/../lib/xserver.sh"
 source_dir=$1
 build_dir=$2
 
-require_tools cmake cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps dpkg-parsechangelog file objdump lintian
+require_tools cmake cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps dpkg-parsechangelog file objdump lintian hardening-check
 
 cache_value() {
     sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"
@@ -145,11 +145,15 @@ for binary in "$packaged_binary" "$packaged_saver"; do
     binary_type=$(file -b "$binary")
     [[ $binary_type == ELF*", stripped"* ]] || fail "${binary#"$WORK/extracted"} is not a stripped ELF file: $binary_type"
 done
+# Hardened as Debian's build flags harden: nothing but the control-flow check (which Debian 12's
+# C library cannot pass) missing.
+hardening-check --nocfprotection "$packaged_binary" "$packaged_saver" >"$WORK/hardening.log" 2>&1 ||
+    fail "hardening-check --nocfprotection finds protections missing: $(grep -v ': yes' "$WORK/hardening.log")"
 # Debian's packages ship no compiler identification.
 for binary in "$packaged_binary" "$packaged_saver"; do
     ! objdump -h "$binary" | grep -qw '\.comment' || fail "${binary#"$WORK/extracted"} has a .comment section"
 done
-pass "contents: the files of installed_files.txt (the programs stripped, without .comment), changelog and copyright, root-owned"
+pass "contents: the files of installed_files.txt (the programs stripped, hardened, without .comment), changelog and copyright, root-owned"
 
 # --- changelog and copyright
 doc=$WORK/extracted/usr/share/doc/vorlin
