@@ -87,8 +87,13 @@ grep -qxF 'Exec=/usr/libexec/xscreensaver/vorlin --root' "$WORK/extracted/usr/sh
 pass "contents: the files of installed_files.txt under /usr, debian/copyright and debian/changelog, root-owned"
 
 # --- hardening: every protection but the control-flow one, which Debian 12's C library lacks
-binaries=("$WORK/extracted/usr/bin/vorlin" "$WORK/extracted/usr/libexec/xscreensaver/vorlin")
+# The programs: the executables of installed_files.txt.
+programs=$(grep -v '^#' "$source_dir/tests/packaging/installed_files.txt" | awk '$1 == 755 {print "usr/" $2}')
+binaries=()
+for program in $programs; do
+    binaries+=("$WORK/extracted/$program")
+done
 hardening-check --nocfprotection "${binaries[@]}" >"$WORK/hardening.log" 2>&1 ||
     fail "hardening-check --nocfprotection finds protections missing:
 $(grep -v ': yes' "$WORK/hardening.log")"
-pass "hardening-check --nocfprotection: nothing missing in usr/bin/vorlin and usr/libexec/xscreensaver/vorlin"
+pass "hardening-check --nocfprotection: nothing missing in $(echo $programs)"

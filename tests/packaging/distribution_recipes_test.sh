@@ -37,11 +37,15 @@ expected exactly:
 $expected"
 }
 
-# The programs of an unpacked package: nothing but control-flow protection missing.
+# The programs of the package unpacked in ROOT, the executables of installed_files.txt with
+# LIBEXEC as XScreenSaver's parent folder: nothing but control-flow protection missing.
 expect_hardened() {
-    local what=$1
-    shift
-    hardening-check --nocfprotection "$@" >"$WORK/hardening.log" 2>&1 ||
+    local what=$1 root=$2 libexec=$3 programs=()
+    local program
+    for program in $(awk '$1 == 755 {print $2}' <<<"$installed_list" | sed "s|^libexec/|$libexec/|"); do
+        programs+=("$root/usr/$program")
+    done
+    hardening-check --nocfprotection "${programs[@]}" >"$WORK/hardening.log" 2>&1 ||
         fail "$what: hardening-check --nocfprotection finds protections missing:
 $(grep -v ': yes' "$WORK/hardening.log")"
 }
@@ -72,7 +76,7 @@ grep -qxF 'Exec=/usr/lib/xscreensaver/vorlin --root' "$WORK/arch-files/usr/share
 for expected in "pkgname = vorlin" "pkgver = $version-1" "license = MIT" "depend = freeglut"; do
     grep -qxF "$expected" "$WORK/arch-files/.PKGINFO" || fail "the Arch package's .PKGINFO has no line \"$expected\""
 done
-expect_hardened "the Arch package" "$WORK/arch-files/usr/bin/vorlin" "$WORK/arch-files/usr/lib/xscreensaver/vorlin"
+expect_hardened "the Arch package" "$WORK/arch-files" lib
 pass "makepkg${as_builder[*]:+ as nobody}: $(basename "$arch_package"), the installed files with the screensaver in /usr/lib/xscreensaver and the licence in /usr/share/licenses, hardened"
 
 # --- RPM. The build dependencies are named as Fedora names them, which Debian's rpm database
@@ -95,7 +99,7 @@ mkdir -p "$WORK/rpm-files" && (cd "$WORK/rpm-files" && rpm2cpio "$rpm_package" |
     fail "cannot unpack the RPM package"
 grep -qxF 'Exec=/usr/libexec/xscreensaver/vorlin --root' "$WORK/rpm-files/usr/share/applications/screensavers/vorlin.desktop" ||
     fail "the RPM package's MATE theme does not run /usr/libexec/xscreensaver/vorlin --root"
-expect_hardened "the RPM package" "$WORK/rpm-files/usr/bin/vorlin" "$WORK/rpm-files/usr/libexec/xscreensaver/vorlin"
+expect_hardened "the RPM package" "$WORK/rpm-files" libexec
 
 # rpmlint with the conventions of Fedora, whose recipes these are, in place of those of Debian's
 # rpmlint (openSUSE's): man pages compressed with gzip, SPDX licence names; unsigned, since
