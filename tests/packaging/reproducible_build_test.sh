@@ -72,6 +72,8 @@ build_side() {
             -exec cp -t "$out/artefacts/web/" {} + || return 1
     fi
 }
+# At a low priority, so that the timed tests that CTest runs beside this one keep their pace.
+renice -n 15 $$ >/dev/null 2>&1 || true
 started=$SECONDS
 (umask 022 && export LC_ALL=C.UTF-8 LANG=C.UTF-8 TZ=UTC && build_side "$one" "$WORK/one-out") >"$WORK/one.status" 2>&1 &
 one_pid=$!
