@@ -92,8 +92,10 @@ endforeach()
 install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
         foreach(program IN ITEMS ${vorlin_installed_files})
-            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+            if(NOT IS_ABSOLUTE \"\${program}\")
+                set(program \"\${CMAKE_INSTALL_PREFIX}/\${program}\")
+            endif()
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\$ENV{DESTDIR}\${program}\"
                             RESULT_VARIABLE status)
             if(NOT status EQUAL 0)
                 message(FATAL_ERROR \"objcopy could not remove .comment from \${program}\")
