@@ -3,17 +3,18 @@
 # and DEBEMAIL; cpack builds it, Debian's lintian reports neither an error nor a warning,
 # its control fields and contents are what a user's dpkg needs, its copyright file carries the
 # licence of LICENSE, its Depends names the packages of the libraries the program, the
-# screensaver and the Wayland front end link (the last no X library) and it suggests
-# xscreensaver; as root it is installed, the installed program and screensaver run in Xvfb and
-# end on a key, the installed Wayland front end under a headless sway, and the package is
-# removed.
+# screensaver and the Wayland front end link (the last no X library) and it suggests xscreensaver
+# or MATE's screensaver; as root it is installed, the installed program and screensaver run in
+# Xvfb and end on a key, XScreenSaver's daemon runs the installed screensaver as its one choice
+# and it draws the ribbon, the installed Wayland front end runs under a headless sway, and the
+# package is removed. (MATE's screensaver runs the theme in tests/x11/saver_mate_test.sh.)
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck source=../lib/xserver.sh
 source "$(dirname "$0")/../lib/xserver.sh"
 source_dir=$1
 build_dir=$2
 
-require_tools cmake cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps dpkg-parsechangelog file objdump lintian
+require_tools cmake cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps dpkg-parsechangelog file objdump lintian hardening-check
 
 cache_value() {
     sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"
@@ -80,21 +81,22 @@ built=$(find "$WORK/package" -maxdepth 1 -name '*.deb' -printf '%f ')
     fail "cpack built \"$built\", expected just vorlin_${version}_${architecture}.deb"
 pass "cpack builds $(basename "$package")"
 
-# --- Debian's checker: not one error or warning (its remarks of the info level are shown)
-lintian --fail-on error,warning --display-info "$package" >"$WORK/lintian.log" 2>"$WORK/lintian.err"
+# --- Debian's checker: not one error, warning or remark of the info level (hardening, the
+# compiler's .comment and the desktop entry's icon are among those)
+lintian --fail-on error,warning,info --display-info "$package" >"$WORK/lintian.log" 2>"$WORK/lintian.err"
 lintian_status=$?
-complaints=$(grep -E '^(E|W): ' "$WORK/lintian.log" || true)
+complaints=$(grep -E '^(E|W|I): ' "$WORK/lintian.log" || true)
 [ -z "$complaints" ] && [ "$lintian_status" -eq 0 ] ||
     fail "lintian (status $lintian_status) reports:
 $complaints$(grep -v 'root privileges' "$WORK/lintian.err" | head -n 5)"
-pass "lintian: no error, no warning ($(grep -c '^I: ' "$WORK/lintian.log") remarks of the info level)"
+pass "lintian: no error, no warning, no remark of the info level"
 
 # --- control fields
 field() {
     dpkg-deb --field "$package" "$1"
 }
 for expected in "Package=vorlin" "Version=$version" "Architecture=$architecture" "Section=x11" \
-    "Priority=optional" "Suggests=xscreensaver"; do
+    "Priority=optional" "Suggests=xscreensaver | mate-screensaver"; do
     name=${expected%%=*}
     value=$(field "$name")
     [ "$value" = "${expected#*=}" ] || fail "field $name is \"$value\", expected \"${expected#*=}\""
@@ -110,21 +112,16 @@ fi
 if awk 'length > 80' <<<"$description" | grep -q .; then
     fail "description lines longer than 80 columns: $(awk 'length > 80' <<<"$description")"
 fi
-pass "fields: vorlin $version $architecture, section x11, suggests xscreensaver, maintainer $maintainer"
+pass "fields: vorlin $version $architecture, section x11, suggests xscreensaver | mate-screensaver, maintainer $maintainer"
 
 # --- contents: exactly these files, owned by root, with the modes a system install has
 dpkg-deb --contents "$package" >"$WORK/contents" || fail "dpkg-deb cannot list the package"
 files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' "$WORK/contents" | LC_ALL=C sort -k3)
-expected_files="-rwxr-xr-x root/root ./usr/bin/vorlin
--rwxr-xr-x root/root ./usr/bin/vorlin-wayland
--rwxr-xr-x root/root ./usr/libexec/xscreensaver/vorlin
--rw-r--r-- root/root ./usr/share/applications/vorlin.desktop
--rw-r--r-- root/root ./usr/share/doc/vorlin/changelog.gz
--rw-r--r-- root/root ./usr/share/doc/vorlin/copyright
--rw-r--r-- root/root ./usr/share/man/man6/vorlin-saver.6x.gz
--rw-r--r-- root/root ./usr/share/man/man6/vorlin-wayland.6.gz
--rw-r--r-- root/root ./usr/share/man/man6/vorlin.6.gz
--rw-r--r-- root/root ./usr/share/xscreensaver/config/vorlin.xml"
+# What `cmake --install` puts under /usr, and the package's copyright file and changelog.
+expected_files=$({
+    grep -v '^#' "$source_dir/tests/packaging/installed_files.txt"
+    printf '644 %s\n' share/doc/vorlin/changelog.gz share/doc/vorlin/copyright
+} | awk '{ print ($1 == 755 ? "-rwxr-xr-x" : "-rw-r--r--"), "root/root", "./usr/" $2 }' | LC_ALL=C sort -k3)
 [ "$files" = "$expected_files" ] || fail "the package holds:
 $files
 expected exactly:
@@ -143,6 +140,8 @@ cmp -s "$WORK/extracted/usr/share/xscreensaver/config/vorlin.xml" "$source_dir/d
     fail "the packaged settings description differs from data/vorlin.xml"
 zcat "$WORK/extracted/usr/share/man/man6/vorlin-wayland.6.gz" | cmp -s - "$source_dir/data/vorlin-wayland.6" ||
     fail "the packaged Wayland page, uncompressed, differs from data/vorlin-wayland.6"
+grep -qxF 'Exec=/usr/libexec/xscreensaver/vorlin --root' "$WORK/extracted/usr/share/applications/screensavers/vorlin.desktop" ||
+    fail "the packaged MATE theme does not run /usr/libexec/xscreensaver/vorlin --root"
 packaged_binary=$WORK/extracted/usr/bin/vorlin
 packaged_saver=$WORK/extracted/usr/libexec/xscreensaver/vorlin
 packaged_wayland=$WORK/extracted/usr/bin/vorlin-wayland
@@ -150,7 +149,15 @@ for binary in "$packaged_binary" "$packaged_saver" "$packaged_wayland"; do
     binary_type=$(file -b "$binary")
     [[ $binary_type == ELF*", stripped"* ]] || fail "${binary#"$WORK/extracted"} is not a stripped ELF file: $binary_type"
 done
-pass "contents: the program, the screensaver and the Wayland front end (stripped), their manual pages, the desktop entry, the settings description, changelog and copyright, root-owned"
+# Hardened as Debian's build flags harden: nothing but the control-flow check (which Debian 12's
+# C library cannot pass) missing.
+hardening-check --nocfprotection "$packaged_binary" "$packaged_saver" "$packaged_wayland" >"$WORK/hardening.log" 2>&1 ||
+    fail "hardening-check --nocfprotection finds protections missing: $(grep -v ': yes' "$WORK/hardening.log")"
+# Debian's packages ship no compiler identification.
+for binary in "$packaged_binary" "$packaged_saver" "$packaged_wayland"; do
+    ! objdump -h "$binary" | grep -qw '\.comment' || fail "${binary#"$WORK/extracted"} has a .comment section"
+done
+pass "contents: the files of installed_files.txt (the programs stripped, hardened, without .comment), changelog and copyright, root-owned"
 
 # --- changelog and copyright
 doc=$WORK/extracted/usr/share/doc/vorlin
@@ -205,7 +212,8 @@ wayland_needed=$(objdump -p "$packaged_wayland" | awk '$1 == "NEEDED" {print $2}
 if grep -qE '^lib(X11|xcb|GLX|GL)\.so' <<<"$wayland_needed"; then
     fail "vorlin-wayland links an X library: $(tr '\n' ' ' <<<"$wayland_needed")"
 fi
-# Every library the packaged programs need is provided by a package that Depends names.
+# Every library the packaged program and screensaver need is provided by a package that Depends
+# names.
 needed=$(objdump -p "$packaged_binary" "$packaged_saver" "$packaged_wayland" | awk '$1 == "NEEDED" {print $2}' |
     LC_ALL=C sort -u)
 [ -n "$needed" ] || fail "objdump finds no NEEDED library in the packaged programs"
