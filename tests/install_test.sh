@@ -228,4 +228,7 @@ whatis_line=$(lexgrog "$wayland_page" 2>&1) || fail "lexgrog cannot parse the Wa
 [[ $whatis_line == *'"vorlin-wayland - '* ]] || fail "the Wayland page's NAME section reads as: $whatis_line"
 "$tree/bin/vorlin-wayland" --help >"$WORK/wayland-help.txt" 2>&1 || fail "the installed vorlin-wayland --help ended with status $?"
 grep -q '^usage: vorlin-wayland ' "$WORK/wayland-help.txt" || fail "the installed vorlin-wayland --help: $(head -n 2 "$WORK/wayland-help.txt")"
-pass "the Wayland front end: bin/vorlin-wayland runs (--help prints its usage); its page is found by man -w 6 vorlin-wayland, renders without a warning, says how to use each role; NAME reads as ${whatis_line#*: }"
+# Software centres find the package by the command too.
+[ "$(xmllint --xpath 'count(/component/provides/binary[text()="vorlin-wayland"])' "$tree/share/metainfo/org.example.vorlin.metainfo.xml")" = 1 ] ||
+    fail "the AppStream metainfo does not name vorlin-wayland among the binaries it provides"
+pass "the Wayland front end: bin/vorlin-wayland runs (--help prints its usage); its page is found by man -w 6 vorlin-wayland, renders without a warning, says how to use each role; NAME reads as ${whatis_line#*: }; the AppStream metainfo provides it"

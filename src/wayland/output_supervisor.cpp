@@ -94,8 +94,10 @@ void print_line(const char* line) {
 }
 
 void send_report(const SurfaceReport& report) {
-    // A full pipe drops a pointer report, of which another follows; nothing else fills it.
-    static_cast<void>(write(own_report_pipe, &report, sizeof report));
+    // A full pipe drops a pointer report, of which another follows; nothing else fills it. A
+    // report that cannot be written is not written: there is nothing else to do with it.
+    const ssize_t written = write(own_report_pipe, &report, sizeof report);
+    static_cast<void>(written);
 }
 
 void send_pointer(std::int32_t fixed_x, std::int32_t fixed_y) {
