@@ -19,6 +19,7 @@
 
 #include "frame/pointer_watch.h"
 #include "wayland/event_wait.h"
+#include "wayland/message_line.h"
 #include "wayland/surface_geometry.h"
 #include "wayland/surface_process.h"
 #include "wayland/surface_processes.h"
@@ -71,24 +72,6 @@ char message[512];
 int own_report_pipe = -1;
 std::uint32_t own_output_name = 0;
 
-// Copies `text` into `buffer`, cut to fit.
-void copy_text(char* buffer, std::size_t size, const char* text) {
-    std::size_t length = std::strlen(text);
-    if (length >= size) {
-        length = size - 1;
-    }
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
-}
-
-// The line that says what went wrong, cut to the buffer.
-template <typename... Values>
-void write_message(char* buffer, std::size_t size, const char* form, Values... values) {
-    if (std::snprintf(buffer, size, form, values...) < 0 && size > 0) {
-        buffer[0] = '\0';
-    }
-}
-
 void print_line(const char* line) {
     static_cast<void>(std::fprintf(stderr, "%s\n", line));
 }
@@ -106,6 +89,14 @@ void send_pointer(std::int32_t fixed_x, std::int32_t fixed_y) {
     report.output_name = own_output_name;
     report.fixed_x = fixed_x;
     report.fixed_y = fixed_y;
+    send_report(report);
+}
+
+void send_line(const char* line) {
+    SurfaceReport report{};
+    report.kind = report_line;
+    report.output_name = own_output_name;
+    copy_text(report.line, sizeof report.line, line);
     send_report(report);
 }
 
@@ -128,15 +119,13 @@ int run_surface_process(std::uint32_t output_name, std::uint32_t seed_offset) {
     switch (run_surface(run, program_name, message, sizeof message)) {
         case SurfaceOutcome::ended:
             return surface_status_ended;
-        case SurfaceOutcome::failed: {
-            SurfaceReport report{};
-            report.kind = report_line;
-            report.output_name = output_name;
-            copy_text(report.line, sizeof report.line, message);
-            send_report(report);
+        case SurfaceOutcome::failed:
+            send_line(message);
             return surface_status_failed;
-        }
         case SurfaceOutcome::compositor_gone:
+            // How it went (a protocol error names what the compositor refused) is this
+            // process's to say.
+            send_line(message);
             return surface_status_compositor_gone;
         case SurfaceOutcome::output_gone:
             return surface_status_output_gone;
@@ -281,6 +270,10 @@ int after_process_end(RibbonProcess* process, int wait_status) {
             }
             return finish(1, reported_line);
         case SupervisorStep::end_lost_compositor:
+            static_cast<void>(take_reports());
+            if (reported_line[0] != '\0') {
+                return finish(1, reported_line);
+            }
             describe_connection_failure(program_name, line, sizeof line);
             return finish(1, line);
         case SupervisorStep::end_crashed:

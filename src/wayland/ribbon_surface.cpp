@@ -11,6 +11,7 @@
 #include "render/frame_surface.h"
 #include "wayland/egl_surface.h"
 #include "wayland/frame_rate_text.h"
+#include "wayland/message_line.h"
 #include "wayland/surface_geometry.h"
 #include "wayland/wayland_connection.h"
 
@@ -43,13 +44,6 @@ std::uint32_t entered_outputs = 0;        // the window: slots of the outputs it
 constexpr std::uint32_t all_edges =
     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
-
-template <typename... Values>
-void write_message(char* message, std::size_t size, const char* form, Values... values) {
-    if (std::snprintf(message, size, form, values...) < 0 && size > 0) {
-        message[0] = '\0';
-    }
-}
 
 // The scale to draw at: a layer surface's output's; the window's, the largest of the outputs it
 // is on, so it is sharp on the sharpest.

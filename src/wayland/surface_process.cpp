@@ -9,18 +9,12 @@
 #include "frame/frame_sequence.h"
 #include "wayland/egl_surface.h"
 #include "wayland/event_wait.h"
+#include "wayland/message_line.h"
 #include "wayland/ribbon_surface.h"
 #include "wayland/surface_input.h"
 #include "wayland/wayland_connection.h"
 
 namespace {
-
-template <typename... Values>
-void write_message(char* message, std::size_t size, const char* form, Values... values) {
-    if (std::snprintf(message, size, form, values...) < 0 && size > 0) {
-        message[0] = '\0';
-    }
-}
 
 // Whether the output a layer surface covers is still there, as the same global.
 bool output_present(int slot, std::uint32_t name) {

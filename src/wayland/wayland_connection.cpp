@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "wayland/event_wait.h"
+#include "wayland/message_line.h"
 
 namespace {
 
@@ -30,13 +31,6 @@ constexpr std::uint32_t output_layout_version = 3;
 
 std::uint32_t lower(std::uint32_t offered, std::uint32_t known) {
     return offered < known ? offered : known;
-}
-
-template <typename... Values>
-void write_message(char* message, std::size_t size, const char* form, Values... values) {
-    if (std::snprintf(message, size, form, values...) < 0 && size > 0) {
-        message[0] = '\0';
-    }
 }
 
 void keep_library_message(const char* form, va_list arguments) {
