@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/simulation.h"
 #include "core/clock.h"
+#include "frame/simulation.h"
 #include "path/path_segments.h"
 #include "support/live_slots.h"
 #include "support/scripted_clock.h"

@@ -32,11 +32,6 @@ ticks_per_second=$(getconf CLK_TCK)
 
 xserver_start 1280x1024x24
 
-# Processor time of a process and all its threads so far, in clock ticks.
-cpu_ticks() {
-    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
-}
-
 # The frames the preloaded counter has seen so far.
 swaps() {
     od -An -t u8 "$1" 2>/dev/null | tr -d ' ' || echo 0

@@ -37,12 +37,11 @@ prefix_pids() {
     done
 }
 
-# "PID TICKS" for each process given: user and system time of all its threads, in clock ticks.
-# The fields after the command name, which is in parentheses and may hold spaces.
+# "PID TICKS" for each process given that still runs, with its cpu_ticks.
 ticks() {
-    local pid
+    local pid used
     for pid in "$@"; do
-        sed 's/^.*) //' "/proc/$pid/stat" 2>/dev/null | awk -v pid="$pid" '{print pid, $12 + $13}'
+        used=$(cpu_ticks "$pid") && echo "$pid $used"
     done
 }
 

@@ -1,6 +1,6 @@
 # The general part of the shell test harness: a temporary folder, pass and fail, the rule for a
-# missing tool, and the end of every process a test started. Source this file; tests that run
-# the program in an X server source lib/xserver.sh, which builds on it.
+# missing tool, the end of every process a test started, and a process's processor time. Source
+# this file; tests that run the program in an X server source lib/xserver.sh, which builds on it.
 
 set -u
 
@@ -43,6 +43,13 @@ require_tools() {
 # Remembers a background process so that it ends with the test.
 track_pid() {
     _started_pids+=("$1")
+}
+
+# Processor time of a process so far, user and system time of all its threads, in clock ticks
+# (getconf CLK_TCK a second); fails when there is no such process. The fields of /proc/PID/stat
+# are counted after the command name, which is in parentheses and may hold spaces.
+cpu_ticks() {
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null
 }
 
 _cleanup() {

@@ -12,25 +12,45 @@ PROGRAM_PID=""
 PROGRAM_STATUS=""
 WINDOW=""
 
-# Starts Xvfb at 24-bit depth; Xvfb writes the display number it chose to a pipe we read.
-xserver_start() {
-    local geometry=${1:-1280x1024x24}
-    require_tools Xvfb xdotool
-    mkfifo "$WORK/displayfd"
-    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
-        3>"$WORK/displayfd" >"$WORK/xvfb.log" 2>&1 &
+# Starts an X server of the test's own, Xvfb with the given arguments after the display (its
+# screens, an extension turned off), and sets the variable VARIABLE to its display name and
+# XSERVER_PID to its process; the server ends with the test. Xvfb picks the display number
+# itself and writes it to a pipe we read once the server takes connections.
+# Usage: xserver_start_with VARIABLE XVFB_ARGUMENT...
+xserver_start_with() {
+    local variable=$1
+    shift
+    require_tools Xvfb
+    local fifo log
+    fifo=$(mktemp -u "$WORK/displayfd.XXXXXX")
+    log="$fifo.log"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 "$@" -nolisten tcp -noreset 3>"$fifo" >"$log" 2>&1 &
     XSERVER_PID=$!
     track_pid "$XSERVER_PID"
     local number=""
-    read -r -t 20 number <"$WORK/displayfd" || true
-    [ -n "$number" ] || fail "Xvfb did not report a display within 20 s: $(head -n 5 "$WORK/xvfb.log")"
-    export DISPLAY=":$number"
-    local tries
-    for tries in $(seq 50); do
+    read -r -t 20 number <"$fifo" || true
+    [ -n "$number" ] || fail "Xvfb $* did not report a display within 20 s: $(head -n 5 "$log")"
+    printf -v "$variable" ':%s' "$number"
+}
+
+# Starts the test's X server, one screen of GEOMETRY (24-bit 1280x1024 unless given), and makes
+# it the DISPLAY of the test and of what it starts.
+xserver_start() {
+    local geometry=${1:-1280x1024x24} display=""
+    require_tools Xvfb xdotool
+    xserver_start_with display -screen 0 "$geometry"
+    export DISPLAY=$display
+    for _ in $(seq 50); do
         xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
         sleep 0.1
     done
     fail "X server $DISPLAY did not answer"
+}
+
+# The id of the root window of the default screen of DISPLAY (DISPLAY=:N.S for screen S).
+root_window() {
+    xwininfo -root | awk '/Window id:/ {print $4}'
 }
 
 # Starts the program in the background with its output captured.
@@ -48,6 +68,16 @@ program_running() {
 window_wait() {
     WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vorlin$' 2>/dev/null | head -n 1)
     [ -n "$WINDOW" ] || fail "no visible window titled Vorlin within 10 s"
+}
+
+# Starts the program (COMMAND...) as program_start does, waits for its window and fails unless
+# the window has the size the toolkit gives it when the program asks for none, 300x300.
+program_start_default_window() {
+    program_start "$@"
+    window_wait
+    local size
+    size=$(window_size "$WINDOW")
+    [ "$size" = 300x300 ] || fail "window is $size, expected the toolkit's default 300x300"
 }
 
 # "WIDTHxHEIGHT" of a window's inside, as the X server has it.
@@ -152,29 +182,46 @@ picture_stats() {
     pictures stats "$(picture_as_ppm "$1")"
 }
 
-# Sets the stats variables from a screenshot and prints them.
+# The statistics of the picture that read_stats read last, by the names picture_stats gives them
+# above: ${STATS[width]}, ${STATS[lit]}, ${STATS[min_x]} ... One array of the harness's own, so
+# that reading a picture sets no variable of the test's, such as its own width and height.
+declare -gA STATS=()
+_stats_names=(width height black lit red green blue ordered white min_x max_x min_y max_y)
+
+# Sets STATS from a screenshot and prints them.
 read_stats() {
     require_tools node convert
-    read -r width height black lit red green blue ordered white min_x max_x min_y max_y \
-        < <(picture_stats "$1")
-    echo "$(basename "$1"): ${width}x${height}, black $black, lit $lit (mean red $red green $green" \
-        "blue $blue; red >= blue >= green in $ordered; near-white $white), lit x $min_x..$max_x," \
-        "y $min_y..$max_y"
+    local values=() index
+    read -r -a values < <(picture_stats "$1")
+    [ ${#values[@]} -eq ${#_stats_names[@]} ] ||
+        fail "the picture tool gave ${#values[@]} statistics of $1, not ${#_stats_names[@]}: ${values[*]}"
+    STATS=()
+    for index in "${!_stats_names[@]}"; do
+        [[ ${values[index]} =~ ^-?[0-9]+(\.[0-9]+)?$ ]] ||
+            fail "the picture tool gave $1 the ${_stats_names[index]} '${values[index]}', not a number"
+        STATS[${_stats_names[index]}]=${values[index]}
+    done
+    echo "$(basename "$1"): ${STATS[width]}x${STATS[height]}, black ${STATS[black]}, lit ${STATS[lit]}" \
+        "(mean red ${STATS[red]} green ${STATS[green]} blue ${STATS[blue]}; red >= blue >= green in" \
+        "${STATS[ordered]}; near-white ${STATS[white]}), lit x ${STATS[min_x]}..${STATS[max_x]}," \
+        "y ${STATS[min_y]}..${STATS[max_y]}"
 }
 
 # Black background and a pink, lit ribbon: lit pixels lead in red, then blue, then green.
-# Usage: expect_pink_on_black FILE WIDTH HEIGHT LEAST_LIT_PIXELS; leaves the stats variables set.
+# Usage: expect_pink_on_black FILE WIDTH HEIGHT LEAST_LIT_PIXELS; leaves STATS set.
 expect_pink_on_black() {
     local file=$1 expected_width=$2 expected_height=$3 least_lit=$4
     read_stats "$file"
+    local width=${STATS[width]} height=${STATS[height]} lit=${STATS[lit]}
+    local red=${STATS[red]} green=${STATS[green]} blue=${STATS[blue]}
     [ "$width" -eq "$expected_width" ] && [ "$height" -eq "$expected_height" ] ||
         fail "$file is ${width}x${height}, expected ${expected_width}x${expected_height}"
-    [ $((black * 2)) -ge $((width * height)) ] || fail "$file: fewer than half the pixels are black"
+    [ $((STATS[black] * 2)) -ge $((width * height)) ] || fail "$file: fewer than half the pixels are black"
     [ "$lit" -ge "$least_lit" ] || fail "$file: only $lit lit pixels, expected $least_lit or more"
     awk -v r="$red" -v g="$green" -v b="$blue" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }' ||
         fail "$file: lit pixels are not pink (mean red $red, green $green, blue $blue)"
-    [ $((ordered * 100)) -ge $((lit * 95)) ] ||
-        fail "$file: only $ordered of $lit lit pixels have red >= blue >= green"
+    [ $((STATS[ordered] * 100)) -ge $((lit * 95)) ] ||
+        fail "$file: only ${STATS[ordered]} of $lit lit pixels have red >= blue >= green"
 }
 
 # Two screenshots of WINDOW, FIRST and SECOND, taken SECONDS apart: each a pink ribbon on black of

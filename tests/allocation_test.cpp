@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/callbacks.h"
 #include "core/clock.h"
 #include "core/constants.h"
 #include "core/random.h"
+#include "glut/callbacks.h"
 #include "path/path_segments.h"
 #include "support/allocation_counter.h"
 #include "support/live_slots.h"

@@ -13,16 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "app/callbacks.h"
-#include "app/glut_surface.h"
-#include "app/simulation.h"
-#include "app/startup.h"
 #include "core/clock.h"
 #include "core/constants.h"
 #include "core/random.h"
+#include "frame/simulation.h"
+#include "glut/callbacks.h"
+#include "glut/glut_surface.h"
+#include "glut/startup.h"
 #include "path/path_segments.h"
 #include "render/ribbon_renderer.h"
 #include "support/call_table.h"
+#include "support/fresh_process.h"
 #include "support/graphics_calls.h"
 #include "support/live_slots.h"
 #include "support/recording_gl.h"
@@ -44,27 +45,10 @@ RecordedCallback as_callback(Function function) {
     return reinterpret_cast<RecordedCallback>(function);
 }
 
-// Every process-wide value the program keeps, back to the zero it has when a process starts.
-void reset_program_state() {
-    now = 0.0;
-    last_counter_reading = 0;
-    counter_wraps = 0;
-    random_state = 1;
-    pi = 0.0;
-    epsilon = 0.0;
-    x_channel = y_channel = z_channel = twist_channel = PathChannel{};
-    segment_start = segment_end = segment_t = 0.0;
-    std::memset(trail, 0, sizeof trail);
-    std::memset(ribbon_vertices, 0, sizeof ribbon_vertices);
-    std::memset(ribbon_normals, 0, sizeof ribbon_normals);
-    trail_tail = trail_head = 0;
-    current_sample = nullptr;
-}
-
 class Program : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset_program_state();
+        reset_to_fresh_process();
         recording_reset();
         scripted_milliseconds = start_milliseconds;
     }
@@ -161,7 +145,7 @@ TEST_F(Program, SimulationStartSeedsTheWholeSecondsPlusTheOffset) {
         std::uint32_t seed;
     };
     for (const Row row : {Row{0, 1234}, Row{1, 1235}, Row{2, 1236}, Row{0xFFFFFFFFu, 1233}}) {
-        reset_program_state();
+        reset_to_fresh_process();
         scripted_milliseconds = start_milliseconds;
         start_simulation(row.offset);
         EXPECT_EQ(pi, 3.141592653589793) << row.offset;

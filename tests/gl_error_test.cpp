@@ -22,7 +22,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/callbacks.h"
+#include "glut/callbacks.h"
 #include "support/live_slots.h"
 #include "support/window_main_loop.h"
 #include "trail/trail_ring.h"

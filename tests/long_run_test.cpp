@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/simulation.h"
 #include "core/clock.h"
 #include "core/constants.h"
 #include "core/random.h"
+#include "frame/simulation.h"
 #include "path/path_segments.h"
 #include "support/live_slots.h"
 #include "support/scripted_clock.h"

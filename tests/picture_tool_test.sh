@@ -9,8 +9,8 @@ require_tools node convert
 # Lit starts at 26 of 255 in the brightest channel, whichever channel that is.
 convert -size 4x1 xc:black -fill 'rgb(25,25,25)' -draw 'point 0,0' -fill 'rgb(26,0,0)' -draw 'point 1,0' \
     -fill 'rgb(0,26,0)' -draw 'point 2,0' -fill 'rgb(0,0,26)' -draw 'point 3,0' "PNG24:$WORK/levels.png"
-read -r _ _ _ lit _ < <(picture_stats "$WORK/levels.png")
-[ "$lit" = 3 ] || fail "levels 25 grey and 26 in red, green and blue: $lit lit, expected 3"
+read_stats "$WORK/levels.png"
+[ "${STATS[lit]}" = 3 ] || fail "levels 25 grey and 26 in red, green and blue: ${STATS[lit]} lit, expected 3"
 pass "a pixel is lit from 26 of 255 in any channel on, not at 25"
 
 # A pink ribbon of 2500 pixels, with a lighter edge, on black.
@@ -25,8 +25,17 @@ direct=$(node -e "
     console.log([s.width, s.height, s.black, s.lit, ...s.mean.map((v) => v.toFixed(1)), s.pinkOrdered,
                  s.nearWhite, ...s.box].join(' '));")
 [ "$direct" = "$stats" ] || fail "read as PNG the picture measures $direct, as PPM $stats"
+# The check gives its figures by name in STATS and leaves a test's own variables of the same
+# names alone.
+width=640 height=480 lit=7 min_x=-2
 expect_pink_on_black "$WORK/pink.png" 300 200 2500
-pass "a pink patch on black: $stats, the same read as PNG and as PPM"
+[ "$width $height $lit $min_x" = "640 480 7 -2" ] ||
+    fail "the ribbon check changed the test's width height lit min_x to $width $height $lit $min_x"
+named="${STATS[width]} ${STATS[height]} ${STATS[black]} ${STATS[lit]} ${STATS[red]} ${STATS[green]}"
+named+=" ${STATS[blue]} ${STATS[ordered]} ${STATS[white]} ${STATS[min_x]} ${STATS[max_x]}"
+named+=" ${STATS[min_y]} ${STATS[max_y]}"
+[ "$named" = "$stats" ] || fail "STATS by name is $named, the picture tool says $stats"
+pass "a pink patch on black: $stats, the same read as PNG and as PPM, in STATS by name"
 
 # Pictures without the ribbon fail the check the X tests use, each for its own reason.
 convert -size 300x200 xc:black "PNG24:$WORK/black.png"

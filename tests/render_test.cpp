@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/glut_surface.h"
 #include "core/clock.h"
 #include "core/constants.h"
+#include "glut/glut_surface.h"
 #include "render/ribbon_renderer.h"
 #include "support/call_table.h"
 #include "support/graphics_calls.h"

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/simulation.h"
 #include "core/clock.h"
 #include "core/constants.h"
 #include "core/random.h"
+#include "frame/simulation.h"
 #include "path/path_segments.h"
 #include "support/live_slots.h"
 #include "support/reference_clock.h"

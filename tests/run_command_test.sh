@@ -35,8 +35,8 @@ expect_recording() {
     local distinct
     distinct=$(convert "$out/vorlin.gif" -coalesce -format '%#\n' info: | sort -u | wc -l)
     [ "$distinct" -ge 5 ] || fail "$label: only $distinct of the GIF's $frames frames differ: the ribbon does not move"
-    local lit ordered
-    read -r _ _ _ lit _ _ _ ordered _ < <(picture_stats "$out/vorlin.png")
+    read_stats "$out/vorlin.png"
+    local lit=${STATS[lit]} ordered=${STATS[ordered]}
     [ "$lit" -ge 100 ] || fail "$label: the still has only $lit lit pixels"
     [ $((ordered * 100)) -ge $((lit * 95)) ] || fail "$label: only $ordered of $lit lit pixels in the still are pink"
     pass "$label: status 0, a GIF of $frames frames ($distinct distinct), a still with $lit lit pixels, $ordered pink"
@@ -51,11 +51,8 @@ expect_recording "DISPLAY unset" "$WORK/out-unset"
 # An authority file with one MIT-MAGIC-COOKIE-1 entry: family, address, display number, name and
 # data, each with its big-endian 16-bit length.
 printf '\x01\x00\x00\x04host\x00\x010\x00\x12MIT-MAGIC-COOKIE-1\x00\x10%s' 0123456789abcdef >"$WORK/cookie"
-mkfifo "$WORK/locked.fd"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -auth "$WORK/cookie" 3>"$WORK/locked.fd" \
-    >"$WORK/locked.log" 2>&1 &
-track_pid "$!"
-read -r -t 20 locked <"$WORK/locked.fd" || fail "the locked Xvfb reported no display"
+xserver_start_with locked -screen 0 640x480x24 -auth "$WORK/cookie"
+locked=${locked#:}
 [ -S "/tmp/.X11-unix/X$locked" ] || fail "the locked Xvfb :$locked has no socket"
 XAUTHORITY=/dev/null timeout 5 xdotool getdisplaygeometry --display ":$locked" >/dev/null 2>&1 &&
     fail "the locked Xvfb :$locked lets a client in without the cookie"

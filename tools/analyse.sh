@@ -10,9 +10,10 @@ source lib/harness.sh
 
 sources=$(git ls-files 'src/*.cpp' 2>/dev/null || find src -name '*.cpp')
 [ -n "$sources" ] || sources=$(find src -name '*.cpp')
-# The Windows screensaver includes Windows' headers, so only the cross build compiles it:
-# clang-tidy reads it with that build's database (clang-tidy-windows), cppcheck with the rest.
-windows_only='^src/windows_saver/'
+# The Windows screensaver and the Windows counters include Windows' headers, so only the cross
+# build compiles them: clang-tidy reads them with that build's database (clang-tidy-windows),
+# cppcheck with the rest.
+windows_only='^src/windows_saver/|_windows\.cpp$'
 
 case ${1:-} in
 clang-tidy)

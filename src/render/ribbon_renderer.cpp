@@ -120,8 +120,8 @@ void render_ribbon(const FrameSurface& surface) {
         draw_strip();
     }
 
-    surface.swap_buffers();
-    // The swap flushes by itself; the explicit flush keeps the frame's end the same on every
+    surface.present_frame();
+    // Presenting flushes by itself; the explicit flush keeps the frame's end the same on every
     // front end.
     glFlush();
 }

@@ -6,26 +6,14 @@
 
 #include <cstdint>
 
-#include "app/simulation.h"
-#include "core/frame_deadline.h"
-#include "render/fixed_render_state.h"
-#include "render/ribbon_renderer.h"
-#include "windows_saver/back_buffer_dump.h"
-#include "windows_saver/frame_pacing.h"
+#include "core/monotonic_clock.h"
+#include "frame/frame_deadline.h"
+#include "frame/frame_sequence.h"
+#include "windows_saver/presented_surface.h"
 #include "windows_saver/saver_windows.h"
-#include "windows_saver/wgl_surface.h"
+#include "windows_saver/wait_milliseconds.h"
 
 namespace {
-
-LARGE_INTEGER counter_frequency{};
-
-// The performance counter in microseconds, split so the product cannot overflow.
-std::int64_t microseconds_now() {
-    LARGE_INTEGER count{};
-    QueryPerformanceCounter(&count);
-    const std::int64_t frequency = counter_frequency.QuadPart;
-    return count.QuadPart / frequency * 1000000 + count.QuadPart % frequency * 1000000 / frequency;
-}
 
 // Handles every waiting message; false once the quit message has come, with its status.
 bool handle_messages(int* status) {
@@ -42,7 +30,7 @@ bool handle_messages(int* status) {
 }
 
 int frames_until_quit(HWND window, HWND preview_parent, const FrameSurface& surface) {
-    std::int64_t deadline = microseconds_now();
+    std::int64_t deadline = monotonic_microseconds();
     int status = 0;
     while (handle_messages(&status)) {
         if (preview_parent != nullptr) {
@@ -51,16 +39,15 @@ int frames_until_quit(HWND window, HWND preview_parent, const FrameSurface& surf
             }
             follow_parent_size(window, preview_parent);
         }
-        const std::int64_t now = microseconds_now();
+        const std::int64_t now = monotonic_microseconds();
         if (now < deadline) {
             // Wakes for a message as well, which is handled before the frame is due.
             MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds_until(deadline, now),
                                       QS_ALLINPUT);
             continue;
         }
-        advance_simulation();
-        render_ribbon(surface);
-        deadline = next_frame_deadline(deadline, microseconds_now(), default_frame_delay);
+        draw_next_frame(surface);
+        deadline = next_frame_deadline(deadline, monotonic_microseconds(), default_frame_delay);
     }
     return status;
 }
@@ -68,14 +55,10 @@ int frames_until_quit(HWND window, HWND preview_parent, const FrameSurface& surf
 }  // namespace
 
 int run_frames(HWND window, HWND preview_parent) {
-    QueryPerformanceFrequency(&counter_frequency);
-    set_fixed_render_state();
-    start_simulation();
-    const FrameSurface& surface =
-        back_buffer_dump_requested() ? back_buffer_dump_surface : wgl_window_surface;
+    start_frames(0);
     // Sleeps to the millisecond rather than to the system's default tick of 15.6 ms.
     timeBeginPeriod(1);
-    const int status = frames_until_quit(window, preview_parent, surface);
+    const int status = frames_until_quit(window, preview_parent, presented_surface());
     timeEndPeriod(1);
     return status;
 }

@@ -18,8 +18,9 @@ void end_saver() {
     PostQuitMessage(0);
 }
 
-// What both windows do: the frames paint them, and the saver ends with its window.
-LRESULT CALLBACK preview_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+// What both windows do alike: the frames paint them, and the saver ends with its window. The
+// preview's whole procedure; the full-screen window's hands on what it does not handle itself.
+LRESULT CALLBACK saver_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_ERASEBKGND:
             return 1;  // every frame paints the whole window
@@ -75,7 +76,7 @@ LRESULT CALLBACK full_screen_procedure(HWND window, UINT message, WPARAM wparam,
         default:
             break;
     }
-    return preview_procedure(window, message, wparam, lparam);
+    return saver_window_procedure(window, message, wparam, lparam);
 }
 
 bool register_class(HINSTANCE instance, const char* name, WNDPROC procedure, HCURSOR cursor) {
@@ -110,7 +111,7 @@ HWND open_full_screen_window(HINSTANCE instance) {
 }
 
 HWND open_preview_window(HINSTANCE instance, HWND parent) {
-    if (!register_class(instance, preview_class, preview_procedure,
+    if (!register_class(instance, preview_class, saver_window_procedure,
                         LoadCursorA(nullptr, IDC_ARROW))) {
         return nullptr;
     }

@@ -19,13 +19,13 @@ int client_height() {
     return static_cast<int>(client.bottom - client.top);
 }
 
-void swap_window_buffers() {
+void present_window_frame() {
     SwapBuffers(gl_device);
 }
 
 }  // namespace
 
-const FrameSurface wgl_window_surface = {client_width, client_height, swap_window_buffers};
+const FrameSurface wgl_window_surface = {client_width, client_height, present_window_frame};
 
 bool start_gl(HWND window) {
     // The window class has its own device context (CS_OWNDC), which stays valid while the window

@@ -18,6 +18,3 @@ void wait_for_input(int descriptor, std::int64_t microseconds);
 
 // Waits for an ending signal, using no processor time meanwhile.
 void wait_for_ending_signal();
-
-// The monotonic clock in microseconds, for the pace.
-std::int64_t monotonic_microseconds();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "xscreensaver/frame_pacing.h"
+#include "frame/frame_rate_meter.h"
 
 namespace {
 

@@ -5,18 +5,33 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/simulation.h"
-#include "core/frame_deadline.h"
-#include "render/fixed_render_state.h"
-#include "render/ribbon_renderer.h"
+#include "core/monotonic_clock.h"
+#include "frame/frame_deadline.h"
+#include "frame/frame_sequence.h"
+#include "render/frame_surface.h"
 #include "xscreensaver/ending_signals.h"
-#include "xscreensaver/frame_pacing.h"
+#include "xscreensaver/frame_rate_overlay.h"
+#include "xscreensaver/glx_context.h"
 #include "xscreensaver/saver_options.h"
-#include "xscreensaver/saver_window.h"
+#include "xscreensaver/x_window.h"
 
 namespace {
 
 char message[512];
+bool show_frame_rate = false;
+
+// The window as the render stage sees it: its size as the X server last reported it, and the
+// frame presented by the buffer swap, with the frame rate drawn over it first under --fps.
+void present_saver_frame() {
+    if (show_frame_rate) {
+        draw_frame_rate_overlay(saver_window_width(), saver_window_height(),
+                                monotonic_microseconds());
+    }
+    swap_gl_buffers();
+}
+
+const FrameSurface saver_window_surface = {saver_window_width, saver_window_height,
+                                           present_saver_frame};
 
 // Standard error is unbuffered: a line is out when this returns. Nothing useful is left to do
 // when it cannot be written.
@@ -55,8 +70,7 @@ void run_frames(std::int64_t delay) {
         if (left > 0 || ending_requested()) {
             continue;  // woken early, or on time: the events and the clock once more
         }
-        advance_simulation();
-        render_ribbon(saver_window_surface);
+        draw_next_frame(saver_window_surface);
         due = next_frame_deadline(due, monotonic_microseconds(), delay);
     }
 }
@@ -85,10 +99,16 @@ int main(int argc, char** argv) {
         return failed_start(options, 1);
     }
 
-    set_fixed_render_state();
+    show_frame_rate = options.show_frame_rate;
+    if (show_frame_rate && !prepare_frame_rate_overlay(saver_display())) {
+        static_cast<void>(std::fprintf(
+            stderr, "%s: the X server has no font \"fixed\": --fps shows nothing\n", program));
+        show_frame_rate = false;
+    }
+
     // One saver per screen starts at the same second under the daemon: the screen's number
     // gives each its own path.
-    start_simulation(static_cast<std::uint32_t>(saver_screen_number()));
+    start_frames(static_cast<std::uint32_t>(saver_screen_number()));
     run_frames(options.delay_microseconds);
     close_saver_window();
     return 0;

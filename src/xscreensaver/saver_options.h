@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/frame_deadline.h"
+#include "frame/frame_deadline.h"
 
 // The saver's command line and the daemon's window variable, read without any X call, so every
 // form and the precedence between them can be tested apart from a display.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/simulation.h"
 #include "core/clock.h"
+#include "frame/simulation.h"
 #include "support/scripted_clock.h"
 #include "trail/trail_ring.h"
 

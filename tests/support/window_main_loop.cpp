@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "app/callbacks.h"
-#include "app/startup.h"
+#include "glut/callbacks.h"
+#include "glut/startup.h"
 #include "support/scripted_clock.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/startup.h"
 #include "core/platform_clock.h"
+#include "glut/startup.h"
 
 namespace {
 

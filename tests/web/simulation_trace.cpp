@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/simulation.h"
 #include "core/clock.h"
 #include "core/random.h"
+#include "frame/simulation.h"
 #include "path/path_segments.h"
 #include "support/scripted_clock.h"
 #include "support/simulation_start.h"

@@ -16,7 +16,7 @@ require_tools wine xwd xwininfo convert
 screen_width=640 screen_height=480
 xserver_start "${screen_width}x${screen_height}x24"
 wine_prefix_start
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+root=$(root_window)
 
 # The pointer as Windows shows it, asked by the test host: "shown" or "hidden".
 expect_cursor() {

@@ -9,7 +9,7 @@
 # expect_only_display_warning). On Windows DISPLAY is not set and nothing is printed, which the
 # run with DISPLAY removed from the program's environment shows.
 source "$(dirname "$0")/../../lib/xserver.sh"
-source "$(dirname "$0")/../x11/window_manager.sh"
+source "$(dirname "$0")/../../lib/window_manager.sh"
 source "$(dirname "$0")/../../lib/wine_prefix.sh"
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 [ -f "$exe" ] || fail "no program at $1"
@@ -17,14 +17,6 @@ require_tools wine wineboot wineserver xwd convert compare
 
 xserver_start
 wine_prefix_start
-
-start_vorlin() {
-    program_start wine "$exe"
-    window_wait
-    local geometry
-    geometry=$(window_size "$WINDOW")
-    [ "$geometry" = "300x300" ] || fail "window is $geometry, expected the toolkit's default 300x300"
-}
 
 # freeglut's message about the display name, exactly, once; nothing else may be on stderr or
 # stdout. Wine's console output ends lines with CRLF.
@@ -42,7 +34,7 @@ expect_only_display_warning() {
 }
 
 # --- The picture, and keys, without a window manager.
-start_vorlin
+program_start_default_window wine "$exe"
 pass "a window titled Vorlin at 300x300"
 sleep 5
 program_running || fail "the program ended within 5 s"
@@ -63,7 +55,7 @@ key_ends_program "$WINDOW" q
 expect_only_display_warning
 pass "q ends it with status 0; stderr holds only freeglut's display warning"
 
-start_vorlin
+program_start_default_window wine "$exe"
 key_ends_program "$WINDOW" Escape
 expect_only_display_warning
 pass "Escape ends it with status 0"
@@ -81,7 +73,7 @@ pass "without DISPLAY in its environment it prints nothing; Return ends it with 
 # wmctrl -c asks openbox to close the window, and openbox sends WM_DELETE_WINDOW, which Wine
 # hands to the program as a Windows close request; freeglut's default is to end the program.
 window_manager_start
-start_vorlin
+program_start_default_window wine "$exe"
 window_managed_wait "$WINDOW"
 sleep 1
 program_running || fail "the program ended before the window was closed"

@@ -17,5 +17,5 @@ grep -q '^PASS: 0 GL errors in all$' "$WORK/stdout" || fail "no verdict from the
 pass "no GL error at start-up or in any frame"
 for picture in after_filling after_zero_sized; do
     expect_pink_on_black "$WORK/$picture.ppm" 300 300 101
-    pass "$picture: a pink ribbon on black, $lit pixels lit"
+    pass "$picture: a pink ribbon on black, ${STATS[lit]} pixels lit"
 done

@@ -6,20 +6,11 @@ vorlin=$1
 
 xserver_start
 
-# Starts the program and waits for its window at the toolkit's default size.
-start_vorlin() {
-    program_start "$vorlin"
-    window_wait
-    local geometry
-    geometry=$(window_size "$WINDOW")
-    [ "$geometry" = "300x300" ] || fail "window is $geometry, expected the toolkit's default 300x300"
-}
-
 # Every key that types a Latin-1 character ends the program at once, with status 0 and no output:
 # control characters (Tab, BackSpace, Delete, Control+C), the keypad's Enter and +, and Latin-1
 # letters beyond ASCII (xdotool maps a spare key code to those). None of these touches Num Lock.
 for key in a Z 5 space Escape Return Tab BackSpace Delete ctrl+c KP_Enter KP_Add eacute sterling; do
-    start_vorlin
+    program_start_default_window "$vorlin"
     sleep 0.5
     program_running || fail "the program ended before key $key was pressed"
     quit_with_key "$WINDOW" "$key"
@@ -29,7 +20,7 @@ done
 # Keys without a character, letters outside Latin-1 (sent through a spare key code as eacute was
 # above, which ended it) and the mouse do nothing. With Num Lock off,
 # as the server starts, the keypad's 7 key is Home and types nothing.
-start_vorlin
+program_start_default_window "$vorlin"
 for key in Left Up F1 F12 Shift_L Insert Home KP_Home Cyrillic_a EuroSign Num_Lock; do
     press_key "$WINDOW" "$key"
     sleep 0.3

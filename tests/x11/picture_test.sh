@@ -27,8 +27,8 @@ window_size_wait "$WINDOW" 1200x200
 sleep 1
 screenshot "$WINDOW" "$WORK/wide.png"
 expect_pink_on_black "$WORK/wide.png" 1200 200 100
-[ "$min_x" -ge 350 ] && [ "$max_x" -le 850 ] ||
-    fail "in a 1200x200 window the ribbon spans x $min_x..$max_x, not the band 350..850 about the centre"
+[ "${STATS[min_x]}" -ge 350 ] && [ "${STATS[max_x]}" -le 850 ] ||
+    fail "in a 1200x200 window the ribbon spans x ${STATS[min_x]}..${STATS[max_x]}, not the band 350..850 about the centre"
 pass "resized to 1200x200: the picture fills it, centred, pixels square"
 
 xdotool windowsize "$WINDOW" 200 900
@@ -36,8 +36,8 @@ window_size_wait "$WINDOW" 200x900
 sleep 1
 screenshot "$WINDOW" "$WORK/tall.png"
 expect_pink_on_black "$WORK/tall.png" 200 900 100
-[ "$min_y" -ge 200 ] && [ "$max_y" -le 700 ] ||
-    fail "in a 200x900 window the ribbon spans y $min_y..$max_y, not the band 200..700 about the centre"
+[ "${STATS[min_y]}" -ge 200 ] && [ "${STATS[max_y]}" -le 700 ] ||
+    fail "in a 200x900 window the ribbon spans y ${STATS[min_y]}..${STATS[max_y]}, not the band 200..700 about the centre"
 pass "resized to 200x900: the picture fills it, centred, pixels square"
 
 # Shrunk to nothing: X has no window of zero size (xdotool leaves a 0 x 0 request unapplied), so

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
-# The screensaver's part of the X harness: windows that another client owns, the root window,
-# a second X server of the test's own choosing, and the saver's start and end. Source this file
-# with the saver and the test client as the script's first two arguments; it brings
-# xserver.sh and lib/harness.sh with it.
+# The screensaver's part of the X harness: windows that another client owns, the saver's start
+# and end, and how far two of its pictures differ. Source this file with the saver and the test
+# client as the script's first two arguments; it brings lib/xserver.sh and lib/harness.sh with
+# it.
 
 # shellcheck source=../../lib/xserver.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../lib/xserver.sh"
@@ -67,11 +67,6 @@ client_stop() {
     rm -f "$_client_input"
 }
 
-# The id of the root window of the default screen.
-root_window() {
-    xwininfo -root | awk '/Window id:/ {print $4}'
-}
-
 # Starts the saver in the background with its output captured: saver_start [NAME=VALUE...]
 # [ARGUMENT...]; the assignments go to its environment.
 saver_start() {
@@ -90,24 +85,6 @@ expect_signal_ends_saver() {
     program_wait_exit 1 || fail "SIG$signal did not end the saver within a second"
     [ "$PROGRAM_STATUS" -eq 0 ] || fail "SIG$signal ended the saver with status $PROGRAM_STATUS"
     expect_silent_program
-}
-
-# Starts an X server of the test's own with the given Xvfb arguments after the display, and
-# sets the variable VARIABLE to its display name; the server ends with the test. For servers
-# that xserver_start does not make: several screens, no GLX. Usage: xserver_start_with VARIABLE
-# XVFB_ARGUMENT...
-xserver_start_with() {
-    local variable=$1
-    shift
-    require_tools Xvfb
-    local fifo="$WORK/displayfd.$RANDOM"
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 "$@" -nolisten tcp -noreset 3>"$fifo" >>"$WORK/xvfb-extra.log" 2>&1 &
-    track_pid $!
-    local number=""
-    read -r -t 20 number <"$fifo" || true
-    [ -n "$number" ] || fail "Xvfb $* did not report a display within 20 s: $(tail -n 5 "$WORK/xvfb-extra.log")"
-    printf -v "$variable" ':%s' "$number"
 }
 
 # Of two screenshots of one size, the pixels lit in one and not in the other, as a fraction of

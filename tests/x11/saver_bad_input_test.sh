@@ -38,11 +38,6 @@ rows=(
     "daemon: no GLX|DISPLAY=$no_glx XSCREENSAVER_WINDOW=$window --root|1|vorlin: display '$no_glx' has no OpenGL (no GLX extension)"
 )
 
-# User and system time of a process so far, in clock ticks.
-cpu_ticks() {
-    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
-}
-
 for row in "${rows[@]}"; do
     IFS='|' read -r name invocation status line <<<"$row"
     read -r -a words <<<"$invocation"

@@ -6,7 +6,7 @@
 # once and waits for the daemon's SIGTERM.
 # Usage: saver_daemon_test.sh SAVER TEST_CLIENT
 source "$(dirname "$0")/saver.sh"
-source "$(dirname "$0")/xscreensaver_daemon.sh"
+source "$(dirname "$0")/../../lib/xscreensaver_daemon.sh"
 require_tools xscreensaver xscreensaver-command convert compare xwininfo pgrep
 
 xserver_start

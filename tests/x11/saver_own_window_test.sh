@@ -6,7 +6,7 @@
 # the pace.
 # Usage: saver_own_window_test.sh SAVER TEST_CLIENT
 source "$(dirname "$0")/saver.sh"
-source "$(dirname "$0")/window_manager.sh"
+source "$(dirname "$0")/../../lib/window_manager.sh"
 require_tools convert compare
 
 xserver_start
@@ -68,9 +68,12 @@ corner_text "$WORK/fps10.png" "$WORK/text10.png"
 for text in "$WORK/text30.png" "$WORK/text10.png"; do
     read_stats "$text"
     # "NN.N fps" in the 6x13 font, 8 pixels from the corner: about 8 characters of 6 pixels.
-    [ "$lit" -ge 40 ] || fail "$(basename "$text"): only $lit white pixels in the corner, no frame rate shown"
-    [ "$min_x" -ge 8 ] && [ "$max_x" -le 70 ] && [ "$min_y" -ge 8 ] && [ "$max_y" -le 22 ] ||
-        fail "$(basename "$text"): white pixels at x $min_x..$max_x, y $min_y..$max_y, not one line of text at the corner"
+    [ "${STATS[lit]}" -ge 40 ] ||
+        fail "$(basename "$text"): only ${STATS[lit]} white pixels in the corner, no frame rate shown"
+    [ "${STATS[min_x]}" -ge 8 ] && [ "${STATS[max_x]}" -le 70 ] &&
+        [ "${STATS[min_y]}" -ge 8 ] && [ "${STATS[max_y]}" -le 22 ] ||
+        fail "$(basename "$text"): white pixels at x ${STATS[min_x]}..${STATS[max_x]}," \
+            "y ${STATS[min_y]}..${STATS[max_y]}, not one line of text at the corner"
 done
 changed=$(differing_pixels "$WORK/text30.png" "$WORK/text10.png")
 [ "$changed" -ge 20 ] || fail "the figure at --delay 100000 looks like the one at 30000 ($changed pixels differ)"

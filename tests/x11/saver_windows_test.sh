@@ -76,8 +76,8 @@ for row in "${rows[@]}"; do
         sleep 1
         screenshot "$target" "$WORK/wide.png"
         expect_pink_on_black "$WORK/wide.png" 1000 300 100
-        [ "$min_x" -ge 125 ] && [ "$max_x" -le 875 ] ||
-            fail "in the window made 1000x300 the ribbon spans x $min_x..$max_x, not the band 125..875 about the centre"
+        [ "${STATS[min_x]}" -ge 125 ] && [ "${STATS[max_x]}" -le 875 ] ||
+            fail "in the window made 1000x300 the ribbon spans x ${STATS[min_x]}..${STATS[max_x]}, not the band 125..875 about the centre"
         pass "$name: resized by its owner to 1000x300, the picture fills it"
     fi
 

@@ -4,7 +4,7 @@
 # window manager decides which window has the focus.
 # Usage: window_manager_test.sh VORLIN_BINARY
 source "$(dirname "$0")/../../lib/xserver.sh"
-source "$(dirname "$0")/window_manager.sh"
+source "$(dirname "$0")/../../lib/window_manager.sh"
 vorlin=$1
 
 require_tools convert identify awk xev node

@@ -1,0 +1,69 @@
+#include "xscreensaver/glx_context.h"
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+Display* gl_display = nullptr;
+Window gl_window = 0;
+GLXContext context = nullptr;
+
+}  // namespace
+
+bool display_has_glx(Display* display) {
+    int error_base = 0;
+    int event_base = 0;
+    return glXQueryExtension(display, &error_base, &event_base) != False;
+}
+
+XVisualInfo* drawable_visual(Display* display, Visual* visual, int screen) {
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(visual);
+    wanted.screen = screen;
+    int count = 0;
+    XVisualInfo* info = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
+    if (info == nullptr) {
+        return nullptr;
+    }
+    int uses_gl = 0;
+    int rgba = 0;
+    int double_buffered = 0;
+    if (glXGetConfig(display, info, GLX_USE_GL, &uses_gl) != 0 ||
+        glXGetConfig(display, info, GLX_RGBA, &rgba) != 0 ||
+        glXGetConfig(display, info, GLX_DOUBLEBUFFER, &double_buffered) != 0 || uses_gl == 0 ||
+        rgba == 0 || double_buffered == 0) {
+        XFree(info);
+        return nullptr;
+    }
+    return info;
+}
+
+XVisualInfo* choose_drawable_visual(Display* display, int screen) {
+    int wanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
+    return glXChooseVisual(display, screen, wanted);
+}
+
+bool start_gl_context(Display* display, Window window, XVisualInfo* visual) {
+    context = glXCreateContext(display, visual, nullptr, True);
+    if (context == nullptr) {
+        return false;
+    }
+    gl_display = display;
+    gl_window = window;
+    return glXMakeCurrent(display, window, context) != False;
+}
+
+void swap_gl_buffers() {
+    glXSwapBuffers(gl_display, gl_window);
+}
+
+void end_gl_context() {
+    if (context == nullptr) {
+        return;
+    }
+    glXMakeCurrent(gl_display, None, nullptr);
+    glXDestroyContext(gl_display, context);
+    context = nullptr;
+}
