@@ -104,8 +104,6 @@ async function launch({reducedMotion = false} = {}) {
   }
   await send('session.new', {capabilities: {}});
   await send('session.subscribe', {events: ['log.entryAdded']});
-  const {contexts} = await send('browsingContext.getTree', {maxDepth: 0});
-  const firstTab = contexts[0].context;
   const window = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(child.pid)])
     .toString().trim().split('\n')[0];
 
@@ -125,6 +123,8 @@ async function launch({reducedMotion = false} = {}) {
     return text === undefined ? undefined : JSON.parse(text);
   }
 
+  // Each page in a tab of its own, the size of the window or WIDTH x HEIGHT at RATIO. The tab
+  // Firefox opened with stays, so that closing a page never closes the window.
   async function open(url, {width, height, ratio = 1, init = []} = {}) {
     const {context} = await send('browsingContext.create', {type: 'tab'});
     await send('browsingContext.activate', {context});
@@ -234,8 +234,6 @@ async function launch({reducedMotion = false} = {}) {
     fs.rmSync(home, {recursive: true, force: true});
   }
 
-  // The tab Firefox opened with stays, so that closing the tests' tabs never closes the window.
-  void firstTab;
   return {name: 'Firefox ESR', realZoom: true, open, close};
 }
 
