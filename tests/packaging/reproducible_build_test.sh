@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every file a user downloads builds to the same bytes twice: the CPack .deb, the .deb files of
 # dpkg-buildpackage, vorlin.exe, vorlin.scr and the Windows zip of tools/build-windows.sh, and
-# the page that tools/build-web.sh writes. Two copies of the tree, in folders of different names
+# the pages that tools/build-web.sh writes (one file, and the served folder). Two copies of the tree, in folders of different names
 # and depths, are built side by side with nothing shared between them, under different umasks,
 # locales and time zones, the second one's native packages a day and some hours ahead by
 # faketime; a file that differs is named, and diffoscope (where installed) says where. Debian's
@@ -64,12 +64,15 @@ build_side() {
     if wanted web; then
         "$tree/tools/build-web.sh" "$out/web-build" >"$out/web.log" 2>&1 ||
             { echo "tools/build-web.sh failed: $(tail -n 5 "$out/web.log")"; return 1; }
-        # The page: the files the build writes at the top of its folder, its own bookkeeping
-        # (and the compile database, which names the folders) left out.
-        mkdir -p "$out/artefacts/web"
+        # The pages: the files the build writes at the top of its folder (the one-file page),
+        # its own bookkeeping (and the compile database, which names the folders) left out; and
+        # the served page's folder.
+        mkdir -p "$out/artefacts/web/served"
         find "$out/web-build" -maxdepth 1 -type f ! -name 'CMakeCache.txt' ! -name '*.cmake' \
             ! -name 'build.ninja' ! -name '.ninja_*' ! -name 'compile_commands.json' \
             -exec cp -t "$out/artefacts/web/" {} + || return 1
+        [ -f "$out/web-build/served/index.html" ] || { echo "tools/build-web.sh wrote no served page"; return 1; }
+        cp -r "$out/web-build/served/." "$out/artefacts/web/served/" || return 1
     fi
 }
 # At a low priority, so that the timed tests that CTest runs beside this one keep their pace.
