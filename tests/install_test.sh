@@ -147,6 +147,9 @@ low=$(xpath 'string(/screensaver/number[@id="delay"]/@low)')
 high=$(xpath 'string(/screensaver/number[@id="delay"]/@high)')
 [ "$low" -le 30000 ] && [ "$high" -ge 30000 ] && [ "$high" -le 10000000 ] ||
     fail "vorlin.xml: the slider's range $low..$high does not hold the default or exceeds the saver's 10000000"
+# Its fastest end is 100 frames a second: never --delay 0, which draws as fast as the machine
+# can (the command line may still ask for it).
+[ "$low" -eq 10000 ] || fail "vorlin.xml: the slider's fastest end is --delay $low, not 10000 (100 frames a second)"
 description=$(xpath 'string(/screensaver/_description)' | tr -s ' \n' '  ')
 [[ $description == *ribbon* ]] || fail "vorlin.xml has no description of the ribbon: $description"
 pass "vorlin.xml: label Vorlin, a Frame rate slider for --delay ($low..$high, 30000, inverted), a Show frame rate checkbox for --fps"
