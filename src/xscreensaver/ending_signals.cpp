@@ -35,7 +35,7 @@ constexpr long grace_nanoseconds = 500000000;  // half a second
     sigemptyset(&only);
     sigaddset(&only, number);
     pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    raise(number);
+    static_cast<void>(raise(number));
     _exit(128 + number);  // not reached: the default action of both signals ends the process
 }
 
@@ -84,7 +84,7 @@ void start_ending_watch(bool under_daemon) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_t watcher;
+    pthread_t watcher{};
     if (wake_pipe[0] < 0 ||
         pthread_create(&watcher, &attributes, watch_ending_signals, nullptr) != 0) {
         // Nothing would take the signals: let them end the saver at once instead.

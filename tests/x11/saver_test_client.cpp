@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         return wait_for_next_second();
     }
     if (argc >= 4 && std::strcmp(argv[1], "orphan") == 0) {
-        return run_orphan(std::atof(argv[2]), argv + 3);
+        return run_orphan(std::strtod(argv[2], nullptr), argv + 3);
     }
     std::fprintf(stderr,
                  "usage: saver_test_client windows [GEOMETRY...] | next-second | orphan SECONDS "
