@@ -4,7 +4,7 @@
 // browser_gl.h describe them. When the browser takes the context away (too many WebGL pages, a
 // driver restart) the page says so, the program's frames go on without drawing, and when the
 // browser gives it back, or the reader clicks the page, all of this is built again and drawing
-// resumes where the program is.
+// resumes where the program is; where the browser will not make one, the page says what helps.
 
 var VorlinBrowserGL = {
   $VorlinGL: {
@@ -17,6 +17,7 @@ var VorlinBrowserGL = {
     uploads: [],    // one function per uniform field, made for its type in the shader
     reported: {},
     lostAt: 0,      // performance.now() when the context was last lost
+    refusal: '',    // what the browser said when it would not make a context
 
     // GL 1.1 lighting for one directional light, colour material, a viewer at (0, 0, 1) in eye
     // coordinates and two-sided lighting. Both faces' colours are lit per vertex, clamped to
@@ -219,8 +220,12 @@ var VorlinBrowserGL = {
       gl.clearColor(0, 0, 0, 0);
     },
 
-    // Makes the canvas's context and builds everything on it; false if there is none.
+    // Makes the canvas's context and builds everything on it; false if there is none, and
+    // then `refusal` holds what the browser said of it.
     attach: function(canvas) {
+      var refusal = '';
+      var heard = function(event) { refusal = event.statusMessage || ''; };
+      canvas.addEventListener('webglcontextcreationerror', heard);
       // Like the program's window: RGB with no alpha, depth or stencil buffer, no multisampling.
       var gl = canvas.getContext('webgl2', {
         alpha: false,
@@ -230,7 +235,11 @@ var VorlinBrowserGL = {
         premultipliedAlpha: false,
         preserveDrawingBuffer: false,
       });
-      if (!gl) return false;
+      canvas.removeEventListener('webglcontextcreationerror', heard);
+      if (!gl) {
+        VorlinGL.refusal = refusal;
+        return false;
+      }
       VorlinGL.context = gl;
       canvas.addEventListener('webglcontextlost', function(event) {
         if (gl !== VorlinGL.context) return;
@@ -254,16 +263,31 @@ var VorlinBrowserGL = {
     // A context the browser took away to make room for others (Chromium does when too many are
     // open) it does not give back. When the reader clicks the page or comes back to its tab,
     // and the browser has had a moment to give it back, the page draws on a new canvas with a
-    // new context instead; the browser then takes the room from another page.
-    retry: function() {
+    // new context instead; the browser then takes the room from another page. Where the
+    // browser makes none (after its graphics failed again), the page says what helps.
+    retry: function(event) {
       if (VorlinGL.gl || !VorlinGL.context || !VorlinPage.running || document.hidden) return;
       if (performance.now() - VorlinGL.lostAt < 1000) return;
+      // A press on a control is the control's.
+      if (event && event.target && event.target.closest && event.target.closest('button')) return;
       var old = VorlinPage.canvas();
       var canvas = old.cloneNode(false);
       old.replaceWith(canvas);
-      VorlinPage.element = canvas;
-      VorlinPage.fit();
+      VorlinPage.adopt(canvas);
       if (VorlinGL.attach(canvas)) VorlinPage.graphicsRestored();
+      else VorlinPage.graphicsRefused(VorlinGL.refusal);
+    },
+
+    // Runs WORK, the program's frames, with nothing drawn: the state and the size are kept as
+    // ever, and the calls that draw do nothing, as while the context is lost.
+    withoutDrawing: function(work) {
+      var gl = VorlinGL.gl;
+      VorlinGL.gl = null;
+      try {
+        work();
+      } finally {
+        VorlinGL.gl = gl;
+      }
     },
 
     open: function(canvas, vertexFloats, capacity) {

@@ -1,6 +1,7 @@
 // Shared by the browser tests: a static file server on the loopback address for the built page,
 // and Debian's Chromium, headless, driven by playwright-core or, where Playwright's emulation is
-// in the way, directly through the DevTools protocol.
+// in the way, directly through the DevTools protocol. Every page the tests open runs the probe
+// first (page_probe.js), through which they count its frames and see its keys.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -8,21 +9,34 @@ const os = require('os');
 const path = require('path');
 const {execFileSync, spawn} = require('child_process');
 const {chromium} = require('playwright-core');
+const {readPicture} = require('../../lib/pictures');
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.css': 'text/css', '.svg': 'image/svg+xml'};
+
+// The script the tests run in every page before the page's own (page_probe.js).
+const probe = fs.readFileSync(path.join(__dirname, 'page_probe.js'), 'utf8');
 
 // Serves the files of `folder` on 127.0.0.1 at a port the system picks; resolves to the server.
-function serve(relativeFolder) {
+// `headers` go with every answer (a Content-Security-Policy, as a site sets it); `pages` maps
+// further addresses to the HTML they answer with.
+function serve(relativeFolder, {headers = {}, pages = {}} = {}) {
   const folder = path.resolve(relativeFolder);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (pages[name] !== undefined) {
+      response.writeHead(200, {'Content-Type': 'text/html', ...headers});
+      response.end(pages[name]);
+      return;
+    }
     const file = path.join(folder, name === '/' ? 'index.html' : name);
     if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                             ...headers});
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -130,19 +144,70 @@ async function launchDevTools(width, height) {
 }
 
 // Opens the page at the given size in device pixels and collects its errors and console errors;
-// `init`, if given, runs in the page before the page's own scripts.
+// the probe (page_probe.js) and then `init`, if given, run in the page before the page's own
+// scripts.
 async function open(browser, url, width, height, deviceScaleFactor = 1, init = undefined) {
   const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor});
+  await context.addInitScript(probe);
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push('page error: ' + error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push('console error: ' + message.text());
-  });
+  const problems = watch(page);
   page.setDefaultTimeout(30000);
   await page.goto(url);
   return {page, problems};
 }
 
-module.exports = {serve, launch, launchDevTools, open, chromiumOnPath};
+// The page's errors and console errors, as they come.
+function watch(page) {
+  const problems = [];
+  page.on('pageerror', (error) => problems.push('page error: ' + error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push('console error: ' + message.text());
+  });
+  return problems;
+}
+
+// Headless Chromium behind the page interface that firefox.js gives Firefox, for the tests that
+// run in both (ambient_test.js). Chromium's own: `mobile` (a phone's screen and touch) and
+// `reducedMotion`; it cannot hide a page or zoom it as a person does.
+async function launchDriver() {
+  const browser = await launch();
+  async function openPage(url, {width = 400, height = 300, ratio = 1, init = [], mobile = false,
+                                reducedMotion = false} = {}) {
+    const context = await browser.newContext({
+      viewport: {width, height}, deviceScaleFactor: ratio, isMobile: mobile, hasTouch: mobile,
+      reducedMotion: reducedMotion ? 'reduce' : 'no-preference',
+    });
+    for (const source of [probe, ...init]) await context.addInitScript(source);
+    const page = await context.newPage();
+    page.setDefaultTimeout(30000);
+    const problems = watch(page);
+    const driven = {
+      problems,
+      page,
+      goto: (address) => page.goto(address),
+      reload: () => page.reload(),
+      evaluate: (fn, arg) => page.evaluate(fn, arg),
+      waitFor: (fn, arg, milliseconds = 10000) =>
+        page.waitForFunction(fn, arg, {timeout: milliseconds}).then(() => true, () => false),
+      wait: (milliseconds) => page.waitForTimeout(milliseconds),
+      async shot(file) {
+        await page.screenshot({path: file});
+        return readPicture(file);
+      },
+      print: (file) => page.pdf({path: file, format: 'A4'}),
+      move: (x, y) => page.mouse.move(x, y),
+      click: (x, y) => page.mouse.click(x, y),
+      doubleClick: (x, y) => page.mouse.dblclick(x, y),
+      tap: (x, y) => page.touchscreen.tap(x, y),
+      press: (key) => page.keyboard.press(key),
+      type: (text) => page.keyboard.type(text),
+      close: () => context.close(),
+    };
+    if (url) await page.goto(url);
+    return driven;
+  }
+  return {name: 'Chromium', open: openPage, close: () => browser.close()};
+}
+
+module.exports = {serve, launch, launchDevTools, launchDriver, open, probe, chromiumOnPath};

@@ -1,16 +1,19 @@
 // The page in headless Chromium: a pink ribbon on black that moves; a canvas that follows the
 // page's size in device pixels and survives a size of zero; a viewport that is the drawing
 // buffer's where the browser caps it; a lost WebGL context said on the page and drawn again when
-// the browser gives it back; arrows change nothing and a character key ends the program with no
-// error on the page; the key rule, row by row; the page opened from disk; a background tab
-// hidden for longer than the ribbon's 30 s keeps its ribbon; and where the page cannot run, a
-// message in plain words that stays inside a small page.
+// the browser gives it back; the graphics process crashed twice, after which Chromium makes the
+// page no context, and the reload the page then offers; arrows change nothing and a character
+// key ends the program with no error on the page; the key rule, row by row; the one-file page
+// opened from disk; a background tab hidden for longer than the ribbon's 30 s keeps its ribbon,
+// and its screen wake lock goes and comes back; and where the page cannot run, a message in
+// plain words that stays inside a small page. The page is the served one (served/ of the build)
+// but from disk. The frames and keys are the probe's (page_probe.js).
 //
 // Usage: node page_test.js BUILD_WEB_DIR SCREENSHOT_FOLDER
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {serve, launch, launchDevTools, open} = require('./browser');
+const {serve, launch, launchDevTools, open, probe} = require('./browser');
 const {readPicture, isLit, statistics, changedPixels} = require('../../lib/pictures');
 
 let failures = 0;
@@ -28,7 +31,9 @@ async function shot(page, folder, name) {
 
 const state = (page) => page.evaluate(() => document.documentElement.getAttribute('data-vorlin'));
 const running = (page) => page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') === 'running');
-const frames = (page) => page.evaluate(() => VorlinPage.framesDrawn);
+const frames = (page) => page.evaluate(() => window.vorlinProbe.frames);
+// The character last handed to the program's keyboard callback, -1 before any.
+const lastKey = (page) => page.evaluate(() => (window.vorlinProbe.keys.length ? window.vorlinProbe.keys.slice(-1)[0] : -1));
 const canvasSize = (page) => page.evaluate(() => {
   const canvas = document.getElementById('vorlin-canvas');
   return [canvas.width, canvas.height];
@@ -70,7 +75,6 @@ async function withWebGL(url, folder) {
     check(changed >= 100, `the picture moves: ${changed} pixels changed in 1.5 s`);
 
     await drawingBufferSize(page);
-    await lostAndRestored(page, folder);
 
     // Device pixels: at a device pixel ratio of 2 the canvas has twice the page's size.
     const sharp = await open(browser, url, 200, 150, 2);
@@ -104,6 +108,9 @@ async function withWebGL(url, folder) {
     check(framesWhileEmpty > framesBefore && restored.lit >= 300,
           `frames went on at size zero (${framesWhileEmpty - framesBefore}) and the ribbon is back: ${restored.lit} lit pixels`);
 
+    // Its clicks show the controls, which would be in the pictures above.
+    await lostAndRestored(page, folder);
+
     // Keys that type no character change nothing; a character ends the program.
     await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('F2');
@@ -118,9 +125,9 @@ async function withWebGL(url, folder) {
     await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') !== 'running',
                                null, {timeout: 5000}).catch(() => {});
     check(await state(page) === 'ended', `q ends it: the page's state is ${await state(page)}`);
-    const message = await page.evaluate(() => document.getElementById('vorlin-message').textContent);
+    const message = await messageOf(page);
     check(/has ended/.test(message) &&
-          await page.evaluate(() => !document.getElementById('vorlin-message').hidden),
+          await page.evaluate(() => document.getElementById('vorlin-message').getClientRects().length > 0),
           `the page says so: "${message}"`);
     const framesAtEnd = await frames(page);
     await page.waitForTimeout(500);
@@ -162,8 +169,8 @@ async function drawingBufferSize(page) {
 }
 
 const messageOf = (page) => page.evaluate(() => {
-  const element = document.getElementById('vorlin-message');
-  return !element || element.hidden ? '' : element.querySelector('p').textContent;
+  const line = document.querySelector('#vorlin-message p');
+  return line ? line.textContent : '';
 });
 
 // The context lost and given back (WEBGL_lose_context, as a driver restart does it): a message
@@ -208,6 +215,47 @@ async function lostAndRestored(page, folder) {
   check(await state(page) === 'running' && await messageOf(page) === '' && again.lit >= 300,
         `a click on the page draws again: ${await state(page)}, ${again.lit} lit pixels`);
   await page.evaluate(() => { delete window.otherContexts; });
+}
+
+// Chromium's graphics process crashed twice (DevTools' Browser.crashGpuProcess): after the first
+// it gives the context back; after the second it makes the page none. A click then finds no
+// context to be had, and the page says what helps: the browser's own reload, which draws again
+// (a reload the page itself started would not: Chromium still refuses the site a context then).
+async function graphicsCrashes(url, folder) {
+  const browser = await launch();
+  try {
+    const {page, problems} = await open(browser, url, 400, 300);
+    await running(page);
+    await page.waitForTimeout(1500);
+    const devtools = await browser.newBrowserCDPSession();
+    await devtools.send('Browser.crashGpuProcess').catch(() => {});  // answered by a process that is gone
+    await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') === 'running',
+                               null, {timeout: 10000}).catch(() => {});
+    await page.waitForTimeout(2000);
+    const once = statistics((await shot(page, folder, 'crashed-once')).image);
+    check(await state(page) === 'running' && once.lit >= 300,
+          `after one crash of the graphics process it draws again: ${await state(page)}, ${once.lit} lit pixels`);
+    await devtools.send('Browser.crashGpuProcess').catch(() => {});
+    await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost',
+                               null, {timeout: 10000}).catch(() => {});
+    await page.waitForTimeout(2000);
+    await page.mouse.click(200, 150);
+    await page.waitForTimeout(500);
+    const said = await messageOf(page);
+    check(/browser's own reload/.test(said) && /F5/.test(said) && /restart the browser/.test(said),
+          `after a second crash a click finds no context, and the page says what helps: "${said}"`);
+    // The browser's own reload, as F5 is: Chromium lifts its block for the site on that alone.
+    await page.reload();
+    await running(page);
+    await page.waitForTimeout(2500);
+    const after = statistics((await shot(page, folder, 'crashed-reloaded')).image);
+    check(await state(page) === 'running' && after.lit >= 300,
+          `reloaded so, it draws again: ${await state(page)}, ${after.lit} lit pixels`);
+    const unexpected = problems.filter((problem) => !/WebGL|GPU|context/i.test(problem));
+    check(unexpected.length === 0, `graphics crashes: no page error${unexpected.length ? ': ' + unexpected.join('; ') : ''}`);
+  } finally {
+    await browser.close();
+  }
 }
 
 // The page as a file opened from disk, with no server.
@@ -269,7 +317,7 @@ async function keyTable(url) {
       }
       const framesAfter = await frames(page);
       await page.waitForTimeout(300);
-      const [now, last] = [await state(page), await page.evaluate(() => VorlinPage.lastKey)];
+      const [now, last] = [await state(page), await lastKey(page)];
       if (row.character) {
         const code = row.character.codePointAt(0);
         check(now === 'ended' && last === code,
@@ -316,30 +364,44 @@ async function hiddenTab(url, folder) {
     };
     await send('Runtime.enable', {}, sessionId);
     await send('Page.enable', {}, sessionId);
+    await send('Page.addScriptToEvaluateOnNewDocument', {source: probe}, sessionId);
     await send('Page.addScriptToEvaluateOnNewDocument', {source: `
       (() => {
         const now = performance.now.bind(performance);
         let skipped = 0;
         performance.now = () => now() + skipped;
         window.skipTime = (milliseconds) => { skipped += milliseconds; };
+        // The screen wake locks the page is given.
+        const locks = [];
+        const request = WakeLock.prototype.request;
+        WakeLock.prototype.request = function (...rest) {
+          return request.apply(this, rest).then((lock) => { locks.push(lock); return lock; });
+        };
+        window.wakeLocks = () => [locks.length, locks.filter((lock) => !lock.released).length].join(' ');
       })();`}, sessionId);
     await send('Page.navigate', {url}, sessionId);
     await waitFor(`document.documentElement.getAttribute('data-vorlin') === 'running'`, 'the page did not run');
     await new Promise((resolve) => setTimeout(resolve, 4000));
     const before = await picture('before-hidden');
     const shown = statistics(before);
+    const locksShown = await evaluate('wakeLocks()');
 
     const other = await send('Target.createTarget', {url: 'about:blank', newWindow: false});
     await waitFor('document.hidden', 'a second tab did not hide the page');
-    const hiddenFrames = await evaluate('VorlinPage.framesDrawn');
+    const hiddenFrames = await evaluate('vorlinProbe.frames');
     await evaluate('skipTime(40000), 0');
     await new Promise((resolve) => setTimeout(resolve, 1000));
-    check(await evaluate('VorlinPage.framesDrawn') === hiddenFrames, 'a hidden page draws no frames');
+    check(await evaluate('vorlinProbe.frames') === hiddenFrames, 'a hidden page draws no frames');
+    const locksHidden = await evaluate('wakeLocks()');
 
     await send('Target.activateTarget', {targetId: tab.targetId});
     await send('Target.closeTarget', {targetId: other.targetId});
     await waitFor('!document.hidden', 'the page was not shown again');
     await new Promise((resolve) => setTimeout(resolve, 500));
+    const locksBack = await evaluate('wakeLocks()');
+    // Given and held / let go / given again: locks given in all, of them held.
+    check(locksShown === '1 1' && locksHidden === '1 0' && locksBack === '2 1',
+          `the screen wake lock, given and held: shown ${locksShown}, hidden ${locksHidden}, shown again ${locksBack}`);
     const after = await picture('after-hidden');
     const back = statistics(after);
     let both = 0;
@@ -365,6 +427,7 @@ async function hiddenTab(url, folder) {
 const cannotRunRows = [
   {what: 'a browser that will not run the WebAssembly', state: 'failed', init: () => {
     WebAssembly.instantiate = () => Promise.reject(new RangeError('WebAssembly.instantiate(): Out of memory'));
+    WebAssembly.instantiateStreaming = () => Promise.reject(new RangeError('WebAssembly.instantiateStreaming(): Out of memory'));
   }},
   {what: 'a WebGL 2 context that fails to be made', state: 'no-webgl', init: () => {
     const getContext = HTMLCanvasElement.prototype.getContext;
@@ -427,10 +490,11 @@ async function cannotRun(url) {
 
 async function main() {
   const [folder, shots] = process.argv.slice(2);
-  const server = await serve(folder);
+  const server = await serve(path.join(folder, 'served'));
   const url = `http://127.0.0.1:${server.address().port}/`;
   try {
     await withWebGL(url, shots);
+    await graphicsCrashes(url, shots);
     await fromDisk('file://' + path.resolve(folder, 'index.html'), shots);
     await keyTable(url);
     await hiddenTab(url, shots);
