@@ -121,9 +121,12 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.tx
 [ "$release" = "$version" ] || fail "the metainfo's newest release is $release, the project's version $version"
 pass "AppStream metainfo valid (appstreamcli --pedantic, offline): vorlin.desktop, a screenshot, OARS rating, release $release"
 
-# man finds the page by its section in the installed tree.
+# man finds the page by its section in the installed tree, and by its name alone, as the
+# "Documentation" button of xscreensaver-settings asks for it (man:vorlin, or man vorlin).
 located=$(MANPATH=$tree/share/man man -w 6 vorlin 2>&1) || fail "man -w 6 vorlin does not find the page: $located"
 [ "$located" = "$page" ] || fail "man -w 6 vorlin finds $located, expected $page"
+located=$(MANPATH=$tree/share/man man -w vorlin 2>&1) || fail "man -w vorlin does not find the page: $located"
+[ "$located" = "$page" ] || fail "man -w vorlin finds $located, expected $page"
 
 # Rendering: no warning from man, none from groff with every warning on.
 MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$page" >"$WORK/page.txt" 2>"$WORK/page.err" ||
@@ -141,6 +144,16 @@ for phrase in 'NAME' 'SYNOPSIS' 'no options of its own' '-display display' '-geo
     'KEYS' 'Num Lock' 'FRAME RATE' 'vblank_mode' 'EXIT STATUS' '128+N' 'X display with OpenGL'; do
     grep -qF -- "$phrase" "$WORK/page.flat" || fail "the rendered page does not say \"$phrase\""
 done
+# Reached from the screensaver's settings, the page says first how to use it as a screensaver:
+# the section after SYNOPSIS.
+mapfile -t headings < <(grep -E '^[A-Z][A-Z ]+$' "$WORK/page.txt")
+[ "${headings[2]:-}" = "AS A SCREENSAVER" ] ||
+    fail "the page's third section is \"${headings[2]:-}\", not AS A SCREENSAVER: ${headings[*]}"
+sed -n '/^AS A SCREENSAVER$/,/^DESCRIPTION$/p' "$WORK/page.txt" | tr -s ' \n' '  ' >"$WORK/screensaver.flat"
+for phrase in 'GL: vorlin --root \n\' 'programs:' 'Only One Screen Saver' 'vorlin-saver(6x)'; do
+    grep -qF -- "$phrase" "$WORK/screensaver.flat" || fail "the page's section AS A SCREENSAVER does not say \"$phrase\""
+done
+pass "man -w vorlin, as the screensaver settings' Documentation button asks, finds the page; its first section after SYNOPSIS says how to use it as a screensaver"
 # whatis and apropos read the NAME section; a malformed one drops the program from both.
 whatis_line=$(lexgrog "$page" 2>&1) || fail "lexgrog cannot parse the NAME section: $whatis_line"
 [[ $whatis_line == *'"vorlin - '* ]] || fail "the NAME section reads as: $whatis_line"
@@ -164,7 +177,8 @@ head -n 1 "$WORK/saver-page.txt" | grep -q '^VORLIN-SAVER(6x) ' ||
 tr -s ' \n' '  ' <"$WORK/saver-page.txt" >"$WORK/saver-page.flat"
 for phrase in 'TURNING IT ON' 'GL: vorlin --root \n\' 'programs:' 'xscreensaver-settings' '/usr/libexec/xscreensaver' \
     '--window-id id' 'XSCREENSAVER_WINDOW' '--delay microseconds' 'default is 30000' '--fps' 'SEVERAL SCREENS' \
-    'number of the window' 's screen' 'EXIT STATUS' 'waits, using no processor time' 'man vorlin'; do
+    'number of the window' 's screen' 'EXIT STATUS' 'waits, using no processor time' 'man vorlin' \
+    'Only One Screen Saver' 'ends the saver by that signal' '143 for SIGTERM' 'X connection to' 'LP_NUM_THREADS'; do
     grep -qF -- "$phrase" "$WORK/saver-page.flat" || fail "the saver's rendered page does not say \"$phrase\""
 done
 whatis_line=$(lexgrog "$saver_page" 2>&1) || fail "lexgrog cannot parse the saver's NAME section: $whatis_line"
@@ -195,6 +209,9 @@ low=$(xpath 'string(/screensaver/number[@id="delay"]/@low)')
 high=$(xpath 'string(/screensaver/number[@id="delay"]/@high)')
 [ "$low" -le 30000 ] && [ "$high" -ge 30000 ] && [ "$high" -le 10000000 ] ||
     fail "vorlin.xml: the slider's range $low..$high does not hold the default or exceeds the saver's 10000000"
+# Its fastest end is 100 frames a second: never --delay 0, which draws as fast as the machine
+# can (the command line may still ask for it).
+[ "$low" -eq 10000 ] || fail "vorlin.xml: the slider's fastest end is --delay $low, not 10000 (100 frames a second)"
 description=$(xpath 'string(/screensaver/_description)' | tr -s ' \n' '  ')
 [[ $description == *ribbon* ]] || fail "vorlin.xml has no description of the ribbon: $description"
 pass "vorlin.xml: label Vorlin, a Frame rate slider for --delay ($low..$high, 30000, inverted), a Show frame rate checkbox for --fps"

@@ -11,8 +11,9 @@ packages=(
     # window manager
     xvfb xdotool x11-apps x11-utils imagemagick nodejs openbox wmctrl
     # the screensaver: Xlib and GLX headers to build it, the daemon and its GL part to run it
-    # under, ps and pgrep to find its processes, xmllint for its settings description
-    libx11-dev libgl-dev libglx-dev xscreensaver xscreensaver-gl procps libxml2-utils
+    # under, ps and pgrep to find its processes, xmllint for its settings description, xrandr
+    # for two monitors on one screen
+    libx11-dev libgl-dev libglx-dev xscreensaver xscreensaver-gl procps libxml2-utils x11-xserver-utils
     # the Wayland front end: its libraries, protocols and scanner; a headless sway and its
     # Xwayland to run it and the GLUT program under, the idle daemon, screenshots, keys, a
     # terminal for a window and jq for sway's answers

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 
-// SIGTERM and SIGINT, the daemon's and the terminal's way to end the saver. They are blocked
-// from the start, so every thread the graphics library makes later inherits the block, and
-// are let through only while the saver waits: a signal ends it between two frames, or at once
-// while it sleeps, and never in the middle of a graphics call.
+// SIGTERM and SIGINT, the daemon's and the terminal's way to end the saver. Both are blocked in
+// every thread from the start (the graphics library's threads inherit the block) and taken by
+// a thread of the saver's own, which wakes the frame loop's wait. The loop then ends between two
+// frames, cleans up and ends the process by that signal, as the daemon expects of its programs.
+// A saver stuck in a call to an X server that does not answer cannot clean up: half a second
+// after the signal the watching thread ends the process by the signal itself.
 
-// Blocks both and installs the handler that notes them. Call first thing in main.
-void block_ending_signals();
+// Blocks both, starts the watching thread and, under the daemon, asks the kernel for SIGTERM
+// when the parent process ends. Call first thing in main.
+void start_ending_watch(bool under_daemon);
 
 bool ending_requested();
 
@@ -16,5 +19,11 @@ bool ending_requested();
 // whichever comes first. A negative descriptor is not watched.
 void wait_for_input(int descriptor, std::int64_t microseconds);
 
-// Waits for an ending signal, using no processor time meanwhile.
-void wait_for_ending_signal();
+// Waits, using no processor time, until an ending signal arrives (returns true) or
+// `descriptor` has input to read or has been closed by the other end (returns false). A
+// negative descriptor is not watched.
+bool wait_for_ending_or_input(int descriptor);
+
+// Ends the process by the ending signal that arrived, with the signal's default action, so its
+// parent sees it ended by that signal. Only after ending_requested().
+[[noreturn]] void end_by_ending_signal();

@@ -12,6 +12,7 @@
 #include "xscreensaver/ending_signals.h"
 #include "xscreensaver/frame_rate_overlay.h"
 #include "xscreensaver/glx_context.h"
+#include "xscreensaver/ribbon_seed.h"
 #include "xscreensaver/saver_options.h"
 #include "xscreensaver/x_window.h"
 
@@ -45,18 +46,24 @@ const char* program_name(const char* path) {
 }
 
 // The line saying why is printed already. The daemon starts a saver that exits again at once,
-// in a tight loop, so under it the saver waits for the signal that ends it instead; the status
-// says what failed either way.
+// in a tight loop, so under it the saver waits instead, for the signal that ends it, for its
+// parent's end (which sends that signal) or for its X server's end (Xlib's line, status 1);
+// the status says what failed.
 int failed_start(const SaverOptions& options, int status) {
-    if (options.under_daemon) {
-        wait_for_ending_signal();
+    if (!options.under_daemon) {
+        return status;
+    }
+    const int connection = watched_connection();
+    while (!wait_for_ending_or_input(connection)) {
+        discard_events();
     }
     return status;
 }
 
 // Frame after frame until the window ends or a signal asks to: each frame the simulation
 // stages and the picture, then a sleep to the next deadline, woken by X events (so a new size
-// or the window's end is seen during the sleep) and by the ending signals.
+// or the window's end is seen during the sleep) and by the ending signals, which are looked at
+// between frames.
 void run_frames(std::int64_t delay) {
     std::int64_t due = monotonic_microseconds();
     for (;;) {
@@ -64,10 +71,8 @@ void run_frames(std::int64_t delay) {
             return;
         }
         const std::int64_t left = due - monotonic_microseconds();
-        // A wait even when no time is left, if only for an instant: the ending signals get
-        // through only while the saver waits, and with --delay 0 it never sleeps.
-        wait_for_input(saver_connection(), left);
-        if (left > 0 || ending_requested()) {
+        if (left > 0) {
+            wait_for_input(saver_connection(), left);
             continue;  // woken early, or on time: the events and the clock once more
         }
         draw_next_frame(saver_window_surface);
@@ -78,12 +83,12 @@ void run_frames(std::int64_t delay) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // First, before the graphics library starts any thread.
-    block_ending_signals();
     const char* program = program_name(argc > 0 ? argv[0] : "vorlin");
-
     const OptionResult parsed = parse_saver_options(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     const SaverOptions& options = parsed.options;
+    // Before the graphics library starts any thread, so that all of them leave the signals to
+    // the saver's own.
+    start_ending_watch(options.under_daemon);
     if (parsed.error != OptionError::none) {
         format_option_error(parsed, program, message, sizeof message);
         print_line(message);
@@ -106,10 +111,13 @@ int main(int argc, char** argv) {
         show_frame_rate = false;
     }
 
-    // One saver per screen starts at the same second under the daemon: the screen's number
-    // gives each its own path.
-    start_frames(static_cast<std::uint32_t>(saver_screen_number()));
+    // One saver per monitor starts at the same second under the daemon: the screen and the
+    // window's place on it give each its own path.
+    start_frames(ribbon_seed_offset(saver_screen_number(), saver_window_x(), saver_window_y()));
     run_frames(options.delay_microseconds);
     close_saver_window();
+    if (ending_requested()) {
+        end_by_ending_signal();
+    }
     return 0;
 }

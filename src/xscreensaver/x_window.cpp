@@ -20,6 +20,9 @@ int screen_number = 0;
 bool own_window = false;
 int window_width = 0;
 int window_height = 0;
+// The window's top left corner on its screen: a monitor's, for a window the daemon gives.
+int window_x = 0;
+int window_y = 0;
 Atom wm_protocols = 0;
 Atom wm_delete_window = 0;
 
@@ -57,7 +60,8 @@ bool window_exists() {
 // A window another client made (the daemon's, the settings' preview, any given by id) or the
 // root window: only its structure is watched, so the saver learns of a new size and of its end
 // and takes no input that belongs to the other client.
-XVisualInfo* use_foreign_window(Window id, const char* program, char* message, std::size_t size) {
+XVisualInfo* use_foreign_window(Window id, const SaverOptions& options, const char* program,
+                                char* message, std::size_t size) {
     const int errors = x_errors;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, id, &attributes) == 0) {
@@ -76,6 +80,12 @@ XVisualInfo* use_foreign_window(Window id, const char* program, char* message, s
                       id, DisplayString(display));
         return nullptr;
     }
+    Window child = 0;
+    if (XTranslateCoordinates(display, window, RootWindow(display, screen_number), 0, 0, &window_x,
+                              &window_y, &child) == 0) {
+        window_x = window_y = 0;
+    }
+    choose_rasteriser_threads(window_width, window_height, options.delay_microseconds);
     XVisualInfo* info = drawable_visual(display, attributes.visual, screen_number);
     if (info == nullptr) {
         write_message(message, size,
@@ -87,8 +97,11 @@ XVisualInfo* use_foreign_window(Window id, const char* program, char* message, s
 
 // A window of its own titled "Vorlin", as the GLUT program opens one: it ends on a key that
 // types a character or when the window manager closes it.
-XVisualInfo* make_own_window(const char* program, char* message, std::size_t size) {
+XVisualInfo* make_own_window(const SaverOptions& options, const char* program, char* message,
+                             std::size_t size) {
     screen_number = DefaultScreen(display);
+    choose_rasteriser_threads(static_cast<int>(own_window_width),
+                              static_cast<int>(own_window_height), options.delay_microseconds);
     XVisualInfo* info = choose_drawable_visual(display, screen_number);
     if (info == nullptr) {
         write_message(message, size,
@@ -155,14 +168,14 @@ bool open_saver_window(const SaverOptions& options, const char* program, char* m
     XVisualInfo* info = nullptr;
     switch (options.source) {
         case WindowSource::named:
-            info = use_foreign_window(options.window, program, message, size);
+            info = use_foreign_window(options.window, options, program, message, size);
             break;
         case WindowSource::root:
-            info = use_foreign_window(RootWindow(display, DefaultScreen(display)), program, message,
-                                      size);
+            info = use_foreign_window(RootWindow(display, DefaultScreen(display)), options, program,
+                                      message, size);
             break;
         case WindowSource::own_window:
-            info = make_own_window(program, message, size);
+            info = make_own_window(options, program, message, size);
             break;
     }
     if (info == nullptr) {
@@ -195,6 +208,14 @@ int saver_window_height() {
 
 int saver_screen_number() {
     return screen_number;
+}
+
+int saver_window_x() {
+    return window_x;
+}
+
+int saver_window_y() {
+    return window_y;
 }
 
 int saver_connection() {
@@ -240,6 +261,20 @@ bool handle_window_events() {
         x_errors_checked = x_errors;
     }
     return keep_running;
+}
+
+int watched_connection() {
+    if (display == nullptr) {
+        display = XOpenDisplay(nullptr);
+    }
+    return display != nullptr ? ConnectionNumber(display) : -1;
+}
+
+void discard_events() {
+    while (XPending(display) > 0) {
+        XEvent event{};
+        XNextEvent(display, &event);
+    }
 }
 
 void close_saver_window() {

@@ -78,13 +78,24 @@ saver_start() {
     program_start env ${environment[@]+"${environment[@]}"} "$SAVER" "$@"
 }
 
-# Sends SIGNAL to the saver and fails unless it ends with status 0 within a second, silently.
+# Fails unless the saver ended by SIGNAL (TERM, INT), as the shell reports it (128 + the
+# signal's number), and silently: so not when it exits with a status of its own, crashes with
+# another signal or prints anything.
+expect_ended_by_signal() {
+    local signal=$1 number
+    number=$(kill -l "$signal")
+    [ "$PROGRAM_STATUS" -eq $((128 + number)) ] ||
+        fail "after SIG$signal the saver ended with status $PROGRAM_STATUS, not by SIG$signal ($((128 + number)))"
+    expect_silent_program
+}
+
+# Sends SIGNAL to the saver and fails unless it ends by that signal within a second, silently:
+# it cleans up, then ends by the signal, as the daemon expects of its programs.
 expect_signal_ends_saver() {
     local signal=$1
     kill "-$signal" "$PROGRAM_PID"
     program_wait_exit 1 || fail "SIG$signal did not end the saver within a second"
-    [ "$PROGRAM_STATUS" -eq 0 ] || fail "SIG$signal ended the saver with status $PROGRAM_STATUS"
-    expect_silent_program
+    expect_ended_by_signal "$signal"
 }
 
 # Of two screenshots of one size, the pixels lit in one and not in the other, as a fraction of

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The saver under the real XScreenSaver daemon in Xvfb, as a user adds it: one line under
 # "programs:" in ~/.xscreensaver. Selected, it draws the pink ribbon over the whole screen as the
-# daemon's child, in the daemon's window; deactivated, it is gone within 5 s with no process
-# left. A saver that cannot start (no such window, an unknown option) is started once, says so
-# once and waits for the daemon's SIGTERM.
+# daemon's child, in the daemon's window; switched away from, it ends as the daemon expects
+# ("exited normally with SIGTERM" in its log); deactivated, it is gone within 5 s with no
+# process left. A saver that cannot start (no such window, an unknown option) is started once,
+# says so once and waits for the daemon's SIGTERM, and ends when the daemon's xscreensaver-gfx,
+# its parent, is killed.
 # Usage: saver_daemon_test.sh SAVER TEST_CLIENT
 source "$(dirname "$0")/saver.sh"
 source "$(dirname "$0")/../../lib/xscreensaver_daemon.sh"
@@ -61,6 +63,20 @@ sleep 5
 WINDOW=$root
 expect_moving_ribbon "$WORK/first.png" "$WORK/second.png" 1 1280 1024 1000
 pass "the whole screen shows the pink ribbon, and it moves"
+
+# Selected again, xscreensaver-gfx ends the saver with SIGTERM, starts another and logs how the
+# first one ended; a saver that exited by itself would be "exited abnormally with status N".
+first=$HACK
+daemon_command -select 1
+logged=""
+for _ in $(seq 50); do
+    logged=$(grep -F "child pid $first (" "$WORK/daemon.err" || true)
+    [ -n "$logged" ] && break
+    sleep 0.1
+done
+[[ $logged == *"exited normally with SIGTERM"* ]] ||
+    fail "selected again, the daemon logged the first saver's end as: ${logged:-nothing within 5 s}"
+pass "selected again: the daemon's log says \"${logged#*: }\""
 deactivate_ends_saver
 pass "-deactivate: the saver is gone within 5 s, no process left"
 
@@ -79,6 +95,20 @@ for case in "2|no such window|vorlin: no window 0x3fffffff on display '$DISPLAY.
     deactivate_ends_saver
     pass "$name: started once in 4 s, said \"$line\" once, waited, and ended on -deactivate"
 done
+
+# --- a waiting saver whose xscreensaver-gfx is killed: the daemon starts another, and the saver
+# does not stay behind as an orphan
+select_saver 2
+waiting=$HACK
+gfx=$(ps -o ppid= -p "$waiting" | tr -d ' ')
+kill -KILL "$gfx"
+for _ in $(seq 30); do
+    process_running "$waiting" || break
+    sleep 0.1
+done
+! process_running "$waiting" || fail "3 s after its xscreensaver-gfx was killed the waiting saver $waiting still runs"
+pass "xscreensaver-gfx killed: the waiting saver ends with it"
+deactivate_ends_saver
 
 daemon_exit
 [ -z "$(saver_pids)" ] || fail "a saver still runs after the daemon ended"

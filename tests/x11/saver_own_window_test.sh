@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The saver with no window given: a window of its own titled "Vorlin" for trying it out, which
-# shows the moving ribbon, ends with status 0 on a key that types a character, on SIGINT and
-# SIGTERM (also when it draws without a delay) and when the window manager closes it, and not on
-# other keys; and --fps, the frame rate in white in the top left corner, a figure that follows
+# shows the moving ribbon, ends with status 0 on a key that types a character and when the
+# window manager closes it, by the signal on SIGINT and SIGTERM (also when it draws without a
+# delay), and not on other keys; and --fps, the frame rate in white in the top left corner, a figure that follows
 # the pace.
 # Usage: saver_own_window_test.sh SAVER TEST_CLIENT
 source "$(dirname "$0")/saver.sh"
@@ -41,13 +41,13 @@ done
 
 start_own_window
 expect_signal_ends_saver INT
-pass "SIGINT ends it with status 0 within a second"
+pass "SIGINT ends it within a second, by the signal"
 
 # Without a delay it never sleeps between frames, and a signal must still get through.
 start_own_window --delay 0
 sleep 1
 expect_signal_ends_saver TERM
-pass "--delay 0, frames without a pause: SIGTERM ends it with status 0 within a second"
+pass "--delay 0, frames without a pause: SIGTERM ends it within a second, by the signal"
 
 # --- the frame rate in the top left corner: white text in the font's rows, nowhere else in
 # the corner, and a different figure at another pace.

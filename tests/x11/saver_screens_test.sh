@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Several screens: the daemon starts one saver per screen in the same second, and each screen
-# draws its own path. Two savers started in the same second on the two screens of one X server
-# draw unrelated ribbons; as a control, two started in the same second in two windows of one
-# screen draw the same one, so the measure can tell the two apart.
+# Several screens and monitors: the daemon starts one saver per monitor in the same second, each
+# in the root window of its screen or in a window at its monitor's place on a screen of several
+# monitors, and each draws its own path. Two savers started in the same second on the two
+# screens of one X server draw unrelated ribbons, and so do two in windows at two places of one
+# screen; as a control, two started in the same second on the first screens of two X servers
+# draw the same one, so the measure can tell them apart. (saver_monitors_test.sh has the daemon
+# itself with two monitors.)
 # Usage: saver_screens_test.sh SAVER TEST_CLIENT
 source "$(dirname "$0")/saver.sh"
 require_tools convert compare xwininfo
@@ -29,7 +32,7 @@ start_together() {
     kill -STOP "${PIDS[@]}"
 }
 
-# Lets the stopped savers go on and ends each with SIGTERM: status 0 within a second.
+# Lets the stopped savers go on and ends each with SIGTERM: by the signal within a second.
 end_together() {
     local pid
     kill -CONT "${PIDS[@]}"
@@ -52,7 +55,7 @@ screens=$(lit_difference "$WORK/screen0.png" "$WORK/screen1.png")
 end_together
 echo "two screens: a fraction $screens of the lit pixels differ"
 
-# --- the control: one screen, two windows of one size, the same second
+# --- one screen, two windows of one size at two places, the same second
 client_windows 390x290+0+0 390x290+400+0
 start_together "$display.0 --window-id ${CLIENT_WINDOWS[0]}" "$display.0 --window-id ${CLIENT_WINDOWS[1]}"
 screenshot "${CLIENT_WINDOWS[0]}" "$WORK/window0.png"
@@ -60,14 +63,31 @@ screenshot "${CLIENT_WINDOWS[1]}" "$WORK/window1.png"
 for shot in window0 window1; do
     expect_pink_on_black "$WORK/$shot.png" 390 290 300
 done
-same_screen=$(lit_difference "$WORK/window0.png" "$WORK/window1.png")
+places=$(lit_difference "$WORK/window0.png" "$WORK/window1.png")
 end_together
 client_stop
-echo "one screen, two windows: a fraction $same_screen of the lit pixels differ"
+echo "one screen, two windows at two places: a fraction $places of the lit pixels differ"
 
-awk -v same="$same_screen" 'BEGIN { exit !(same < 0.2) }' ||
-    fail "two savers on one screen started in the same second differ in $same_screen of their lit pixels: the control does not hold"
-pass "control: on one screen, in the same second, the same ribbon ($same_screen of the lit pixels differ)"
+# --- the control: the first screen of this server and of another one, the same second
+other=""
+xserver_start_with other -screen 0 800x600x24
+root_other=$(DISPLAY=$other root_window)
+start_together "$display.0 --root" "$other --root"
+DISPLAY=$display.0 screenshot "$root0" "$WORK/first.png"
+DISPLAY=$other screenshot "$root_other" "$WORK/other.png"
+for shot in first other; do
+    expect_pink_on_black "$WORK/$shot.png" 800 600 500
+done
+same=$(lit_difference "$WORK/first.png" "$WORK/other.png")
+end_together
+echo "the first screens of two X servers: a fraction $same of the lit pixels differ"
+
+awk -v same="$same" 'BEGIN { exit !(same < 0.2) }' ||
+    fail "two savers on the first screens of two X servers, started in the same second, differ in $same of their lit pixels: the control does not hold"
+pass "control: on the first screens of two X servers, in the same second, the same ribbon ($same of the lit pixels differ)"
 awk -v screens="$screens" 'BEGIN { exit !(screens > 0.5) }' ||
     fail "the savers on screens 0 and 1 differ in only $screens of their lit pixels: the same path on both"
 pass "on screens 0 and 1, in the same second, two different ribbons ($screens of the lit pixels differ)"
+awk -v places="$places" 'BEGIN { exit !(places > 0.5) }' ||
+    fail "the savers in windows at two places of one screen differ in only $places of their lit pixels: the same path in both"
+pass "in windows at two places of one screen, in the same second, two different ribbons ($places of the lit pixels differ)"

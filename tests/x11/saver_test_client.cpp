@@ -12,8 +12,19 @@
 //   saver_test_client next-second
 //     Returns just after the monotonic clock's next whole second, so that programs started
 //     next read the same whole second, as savers on several screens do under the daemon.
+//
+//   saver_test_client orphan SECONDS COMMAND...
+//     Runs COMMAND as the child of a process of its own that ends after SECONDS, as the
+//     daemon's xscreensaver-gfx may end under a saver. The client takes the orphan in (it is
+//     the child subreaper), waits up to 5 s more for it and prints one line: "ended N.N s after
+//     its parent by signal S", "... with status S", or "still running 5 s after its parent",
+//     when it ends it with SIGKILL. So the orphan is always collected, never left to init.
 #include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +87,76 @@ int wait_for_next_second() {
     return 0;
 }
 
+double seconds_since(const timespec& start) {
+    timespec moment{};
+    clock_gettime(CLOCK_MONOTONIC, &moment);
+    return static_cast<double>(moment.tv_sec - start.tv_sec) +
+           static_cast<double>(moment.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
+int run_orphan(double parent_seconds, char** command) {
+    if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+        std::perror("saver_test_client: PR_SET_CHILD_SUBREAPER");
+        return 1;
+    }
+    int to_client[2];
+    if (pipe(to_client) != 0) {
+        std::perror("saver_test_client: pipe");
+        return 1;
+    }
+    const pid_t parent = fork();
+    if (parent == 0) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(to_client[0]);
+            close(to_client[1]);
+            execvp(command[0], command);
+            std::perror("saver_test_client: exec");
+            _exit(127);
+        }
+        const auto whole = static_cast<time_t>(parent_seconds);
+        timespec wait{whole,
+                      static_cast<long>((parent_seconds - static_cast<double>(whole)) * 1e9)};
+        nanosleep(&wait, nullptr);
+        // The child's id, then the parent goes.
+        if (write(to_client[1], &child, sizeof child) != static_cast<ssize_t>(sizeof child)) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    close(to_client[1]);
+    pid_t orphan = 0;
+    if (read(to_client[0], &orphan, sizeof orphan) != static_cast<ssize_t>(sizeof orphan)) {
+        std::fprintf(stderr, "saver_test_client: the parent did not report its child\n");
+        return 1;
+    }
+    waitpid(parent, nullptr, 0);
+    timespec parent_gone{};
+    clock_gettime(CLOCK_MONOTONIC, &parent_gone);
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(orphan, &status, WNOHANG);
+        if (ended == orphan) {
+            if (WIFSIGNALED(status)) {
+                std::printf("ended %.1f s after its parent by signal %d\n",
+                            seconds_since(parent_gone), WTERMSIG(status));
+            } else {
+                std::printf("ended %.1f s after its parent with status %d\n",
+                            seconds_since(parent_gone), WEXITSTATUS(status));
+            }
+            return 0;
+        }
+        if (seconds_since(parent_gone) > 5.0) {
+            kill(orphan, SIGKILL);
+            waitpid(orphan, nullptr, 0);
+            std::printf("still running 5 s after its parent\n");
+            return 0;
+        }
+        timespec tick{0, 20000000};
+        nanosleep(&tick, nullptr);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +166,11 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "next-second") == 0) {
         return wait_for_next_second();
     }
-    std::fprintf(stderr, "usage: saver_test_client windows [GEOMETRY...] | next-second\n");
+    if (argc >= 4 && std::strcmp(argv[1], "orphan") == 0) {
+        return run_orphan(std::strtod(argv[2], nullptr), argv + 3);
+    }
+    std::fprintf(stderr,
+                 "usage: saver_test_client windows [GEOMETRY...] | next-second | orphan SECONDS "
+                 "COMMAND...\n");
     return 2;
 }

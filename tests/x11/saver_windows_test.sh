@@ -2,7 +2,8 @@
 # The saver in a real X server, in each of the places it can be told to draw: a window another
 # client made, by --window-id or by XSCREENSAVER_WINDOW, the root window, and the mixes in which
 # one of them must win. In each: a pink ribbon that moves, in that window and nowhere else;
-# SIGTERM ends it with status 0 within a second; destroying the window ends it with status 0.
+# SIGTERM ends it within a second, by the signal; destroying the window ends it with status 0.
+# Then the software rasteriser's threads the saver asks for, by the window's size and the pace.
 # Usage: saver_windows_test.sh SAVER TEST_CLIENT
 source "$(dirname "$0")/saver.sh"
 require_tools convert compare xwininfo
@@ -82,7 +83,7 @@ for row in "${rows[@]}"; do
     fi
 
     expect_signal_ends_saver TERM
-    pass "$name: SIGTERM ends it with status 0 within a second"
+    pass "$name: SIGTERM ends it within a second, by the signal"
     if [ -z "$decoy" ]; then
         # What it drew stays on the root window until it is painted again.
         client_windows
@@ -99,5 +100,45 @@ for row in "${rows[@]}"; do
         expect_silent_program
         pass "$name: destroying the window ends it with status 0, silently"
     fi
+done
+client_stop
+
+# --- the software rasteriser's threads, by the window's size and the pace: the saver runs as
+# many threads as Mesa starts for it when LP_NUM_THREADS is set to the count it should choose,
+# so the figures are Mesa's own whatever it starts besides. A count the user set stays.
+# Prints the threads of the saver started with the given environment and arguments, once it
+# draws, and ends it.
+saver_threads() {
+    saver_start "$@"
+    sleep 1.5
+    program_running || fail "the saver ($*) ended within 1.5 s"
+    ls "/proc/$PROGRAM_PID/task" | wc -l
+    kill -TERM "$PROGRAM_PID"
+    program_wait_exit 1 || fail "SIGTERM did not end the saver ($*) within a second"
+}
+
+client_windows 3840x2160+0+0
+large=${CLIENT_WINDOWS[0]}
+# Row: name | the saver's environment and arguments | the same with the count it should get
+# set, as a reference.
+rows=(
+    "the root window, 1280x1024, default pace|--root|LP_NUM_THREADS=1 --root"
+    "a window of 3840x2160|--window-id $large|LP_NUM_THREADS=2 --window-id $large"
+    "no delay: the driver's own count|--root --delay 0|LP_NUM_THREADS= --root"
+    "the user's count|LP_NUM_THREADS=3 --root|LP_NUM_THREADS=3 --root --delay 0"
+)
+references=()
+for row in "${rows[@]}"; do
+    IFS='|' read -r name invocation reference <<<"$row"
+    read -r -a words <<<"$invocation"
+    read -r -a reference_words <<<"$reference"
+    threads=$(saver_threads "${words[@]}")
+    expected=$(saver_threads "${reference_words[@]}")
+    [ "$threads" -eq "$expected" ] ||
+        fail "$name: the saver runs $threads threads, where with $reference it runs $expected"
+    [[ " ${references[*]} " != *" $expected "* ]] ||
+        fail "$name: $reference gives $expected threads, as another row's reference does: the rows cannot tell the counts apart"
+    references+=("$expected")
+    pass "$name: $threads threads, as with $reference"
 done
 client_stop
