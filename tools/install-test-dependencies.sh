@@ -13,6 +13,8 @@ packages=(
     # the screensaver: Xlib and GLX headers to build it, the daemon and its GL part to run it
     # under, ps and pgrep to find its processes, xmllint for its settings description
     libx11-dev libgl-dev libglx-dev xscreensaver xscreensaver-gl procps libxml2-utils
+    # several monitors on one X screen (xrandr --setmonitor), for the screensavers under Wine
+    x11-xserver-utils
     # installation and the Debian package
     desktop-file-utils man-db groff-base dpkg-dev file binutils lintian
     # the browser build and its tests in two real browsers
