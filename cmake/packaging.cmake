@@ -1,10 +1,11 @@
 # Installation and the Debian package.
 #
 # `cmake --install BUILD --prefix PREFIX` puts the program, its manual page, its desktop entry,
-# its copyright file and its changelog, and the screensaver with its settings description and
-# page, where a desktop, man, XScreenSaver and a Debian system expect them;
-# `cpack -G DEB` in the build folder wraps the same files in a .deb whose dependencies
-# dpkg-shlibdeps reads from the libraries the executable really links.
+# icon and AppStream metainfo, and the screensaver with its settings description, page and MATE
+# theme, where a desktop, man, software centres, XScreenSaver and MATE expect them; the
+# distributions' recipes (debian/, packaging/) package what it installs. `cpack -G DEB` in the
+# build folder wraps the same files, with a copyright file and changelog, in a .deb whose
+# dependencies dpkg-shlibdeps reads from the libraries the executable really links.
 
 include(GNUInstallDirs)
 
@@ -71,18 +72,72 @@ foreach(vorlin_input IN ITEMS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-save
     endif()
 endforeach()
 
-install(TARGETS vorlin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Section 6 holds games and demos.
-install(FILES ${vorlin_generated}/vorlin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-# Under share/applications the entry shows in the desktop's menu.
+# Every program that is installed, as TARGET:FOLDER, the folder relative to the prefix. A new
+# front end is one more item here; the Debian, Arch and RPM recipes take what `cmake --install`
+# puts under the prefix.
+set(VORLIN_INSTALLED_PROGRAMS
+    vorlin:${CMAKE_INSTALL_BINDIR}
+    # The screensaver where XScreenSaver looks for its programs, under the name the daemon knows
+    # it by.
+    vorlin-saver:${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+foreach(vorlin_program IN LISTS VORLIN_INSTALLED_PROGRAMS)
+    string(REPLACE ":" ";" vorlin_program "${vorlin_program}")
+    list(GET vorlin_program 0 vorlin_target)
+    list(GET vorlin_program 1 vorlin_folder)
+    install(TARGETS ${vorlin_target} RUNTIME DESTINATION ${vorlin_folder})
+    list(APPEND vorlin_installed_files ${vorlin_folder}/$<TARGET_FILE_NAME:${vorlin_target}>)
+endforeach()
+# A stripped install (`cmake --install --strip`, and so the CPack package) leaves out the
+# compiler's .comment too, as Debian's own packages do.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(program IN ITEMS ${vorlin_installed_files})
+            if(NOT IS_ABSOLUTE \"\${program}\")
+                set(program \"\${CMAKE_INSTALL_PREFIX}/\${program}\")
+            endif()
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\$ENV{DESTDIR}\${program}\"
+                            RESULT_VARIABLE status)
+            if(NOT status EQUAL 0)
+                message(FATAL_ERROR \"objcopy could not remove .comment from \${program}\")
+            endif()
+        endforeach()
+    endif()")
+
+# Section 6 holds games and demos; the screensaver's page is in 6x, as the daemon's other
+# programs have theirs, named so that `man vorlin` stays the program's page.
+install(FILES ${vorlin_generated}/vorlin.6.gz ${vorlin_generated}/vorlin-saver.6x.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Under share/applications the entry shows in the desktop's menu, with the icon of the hicolor
+# theme, which every desktop falls back to.
 install(FILES ${vorlin_data}/vorlin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${vorlin_generated}/copyright ${vorlin_generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The screensaver where XScreenSaver looks for its programs and their settings descriptions,
-# under the name the daemon knows it by; its page in section 6x, as the daemon's other programs
-# have theirs, named so that `man vorlin` stays the program's page.
-install(TARGETS vorlin-saver RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+install(DIRECTORY ${vorlin_data}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# What software centres show of the program: AppStream metainfo, named by its component id.
+install(FILES ${vorlin_data}/org.example.vorlin.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The screensaver's settings description, where XScreenSaver's settings read it.
 install(FILES ${vorlin_data}/vorlin.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
-install(FILES ${vorlin_generated}/vorlin-saver.6x.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# MATE's screensaver finds its themes as desktop entries in share/applications/screensavers and
+# runs the command of Exec, which must name the screensaver by its full path: written when the
+# install runs, with the prefix of that install (a folder given as an absolute path stays as it
+# is).
+foreach(vorlin_dir IN ITEMS LIBEXECDIR DATADIR)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_${vorlin_dir}}")
+        set(vorlin_install_${vorlin_dir} "${CMAKE_INSTALL_${vorlin_dir}}")
+    else()
+        set(vorlin_install_${vorlin_dir} "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_${vorlin_dir}}")
+    endif()
+endforeach()
+install(CODE "
+    set(saver \"${vorlin_install_LIBEXECDIR}/xscreensaver/vorlin\")
+    configure_file(\"${vorlin_data}/mate-screensaver.desktop.in\" \"${vorlin_generated}/screensavers/vorlin.desktop\" @ONLY)
+    file(INSTALL \"${vorlin_generated}/screensavers/vorlin.desktop\"
+         DESTINATION \"${vorlin_install_DATADIR}/applications/screensavers\")")
+
+# The copyright file in Debian's format and the changelog in share/doc belong to the CPack
+# package alone: `cmake --install`, which the Debian source package, Arch and RPM recipes run,
+# leaves them out, and each of those installs its own (debian/copyright and debian/changelog by
+# debhelper; LICENSE as the licence file on Arch and RPM).
+install(FILES ${vorlin_generated}/copyright ${vorlin_generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT debian_package_documents EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlin)
@@ -96,8 +151,8 @@ slowly around it. It runs by itself until a character key is pressed.
 It needs an X display with OpenGL.
 .
 The package also holds Vorlin as a screensaver for XScreenSaver, in
-/usr/libexec/xscreensaver/vorlin; its manual page, vorlin-saver(6x), says
-how to turn it on.")
+/usr/libexec/xscreensaver/vorlin, and as a theme of MATE's screensaver; its
+manual page, vorlin-saver(6x), says how to turn it on.")
 # The build keeps its debug information; the package ships the program without it.
 set(CPACK_STRIP_FILES ON)
 
@@ -109,11 +164,41 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the shared libraries the executable links, never from a list kept by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The screensaver needs the daemon to run it; the program does not.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
+# The screensaver needs a daemon to run it, XScreenSaver or MATE's; the program does not.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # vorlin_VERSION_ARCH.deb, the name Debian's own tools give a package.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+
+# The package: everything `cmake --install` installs, and its documents.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_package_documents;/")
+
+# The same bytes from every build of a commit. The install gives each file its mode, but makes
+# folders with the packager's umask, and CPack gives the .deb's own members the modes of its
+# umask too: the staged folders are made 755 before CPack packs them, the members 644 after.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_folder_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_member_modes.cmake)
+# The archive members' times are SOURCE_DATE_EPOCH,
+# which CPack reads from its environment when it runs; where the packager gives none, the time
+# of the commit that is built, read here. A tree without git history leaves CPack the time of
+# the build.
+find_package(Git QUIET)
+set(VORLIN_COMMIT_TIME "")
+if(GIT_EXECUTABLE AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+                    OUTPUT_VARIABLE VORLIN_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    # Read again when another commit is checked out or made.
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --absolute-git-dir
+                    OUTPUT_VARIABLE vorlin_git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(EXISTS "${vorlin_git_dir}/logs/HEAD")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_git_dir}/logs/HEAD)
+    endif()
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_project_config.cmake.in
+               ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 
 # A source archive must not sweep up build folders or the repository itself.
 set(CPACK_SOURCE_GENERATOR TGZ)

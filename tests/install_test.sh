@@ -1,23 +1,18 @@
 #!/usr/bin/env bash
-# `cmake --install` of the build: exactly the program, its compressed manual page, its desktop
-# entry, its copyright file and changelog, and the screensaver with its settings description and
-# page, at the places a desktop, man, XScreenSaver and Debian look for them, under any prefix;
-# the entry validates, the pages render without a warning and the description is well formed.
+# `cmake --install` of the build: exactly the files of tests/packaging/installed_files.txt (the
+# program, its compressed manual page, desktop entry, icons and AppStream metainfo, and the
+# screensaver with its settings description, page and MATE theme), with their modes, at the
+# places a desktop, man, software centres, XScreenSaver and MATE look for them, under any prefix;
+# the entries validate, the pages render without a warning and the descriptions are well formed.
 # Usage: install_test.sh BUILD_DIR
 # shellcheck source=../lib/harness.sh
 source "$(dirname "$0")/../lib/harness.sh"
 build_dir=$1
 
-require_tools cmake desktop-file-validate man groff lexgrog gzip xmllint
+require_tools cmake desktop-file-validate man groff lexgrog gzip xmllint appstreamcli identify
 
-expected_files="bin/vorlin
-libexec/xscreensaver/vorlin
-share/applications/vorlin.desktop
-share/doc/vorlin/changelog.gz
-share/doc/vorlin/copyright
-share/man/man6/vorlin-saver.6x.gz
-share/man/man6/vorlin.6.gz
-share/xscreensaver/config/vorlin.xml"
+installed_list=$(grep -v '^#' "$(dirname "$0")/packaging/installed_files.txt")
+expected_files=$(awk '{print $2}' <<<"$installed_list")
 
 # Installs into ROOT with PREFIX and checks the tree; the files land in ROOT/PREFIX.
 check_install() {
@@ -44,20 +39,17 @@ $found
 expected exactly:
 $expected_files"
 
-    local file
-    for file in bin/vorlin libexec/xscreensaver/vorlin; do
-        [ "$(stat -c %a "$tree/$file")" = 755 ] || fail "$file is not mode 755"
-    done
-    for file in share/man/man6/vorlin.6.gz share/applications/vorlin.desktop share/doc/vorlin/changelog.gz \
-        share/doc/vorlin/copyright share/man/man6/vorlin-saver.6x.gz share/xscreensaver/config/vorlin.xml; do
-        [ "$(stat -c %a "$tree/$file")" = 644 ] || fail "$file is not mode 644"
-    done
-    pass "install with prefix $prefix${root:+ into DESTDIR} holds exactly the program, its page, entry and documents, and the screensaver, its description and page"
+    local mode file
+    while read -r mode file; do
+        [ "$(stat -c %a "$tree/$file")" = "$mode" ] || fail "$file is mode $(stat -c %a "$tree/$file"), not $mode"
+    done <<<"$installed_list"
+    pass "install with prefix $prefix${root:+ into DESTDIR} holds exactly the $(wc -l <<<"$expected_files") files of installed_files.txt, with their modes"
 }
 
-# A distribution's layout staged in a DESTDIR, and a user's own prefix installed directly.
+# A distribution's layout staged in a DESTDIR, and a user's own prefix installed directly, with
+# a umask that would leave the files unreadable to others if the install took it.
 check_install "$WORK/root" /usr
-check_install "" "$WORK/prefix"
+(umask 077 && check_install "" "$WORK/prefix") || exit 1
 
 tree=$WORK/root/usr
 entry=$tree/share/applications/vorlin.desktop
@@ -72,6 +64,54 @@ exec_program=${exec_line%% *}
 [ -x "$tree/bin/$exec_program" ] || fail "Exec=$exec_line names no installed program in bin"
 grep -qx 'Terminal=false' "$entry" || fail "the desktop entry does not say Terminal=false"
 pass "the desktop entry validates and starts bin/$exec_program"
+
+# Its icon: Icon=vorlin, found in the hicolor theme at every size, each file a PNG of that size.
+grep -qx 'Icon=vorlin' "$entry" || fail "the desktop entry does not say Icon=vorlin: $(grep '^Icon' "$entry")"
+sizes=""
+for icon in "$tree"/share/icons/hicolor/*/apps/vorlin.png; do
+    folder_size=$(basename "$(dirname "$(dirname "$icon")")")
+    picture_size=$(identify -format '%wx%h' "png:$icon" 2>/dev/null) || fail "$icon is not a PNG"
+    [ "$picture_size" = "$folder_size" ] || fail "${icon#"$tree/"} is $picture_size"
+    sizes="$sizes ${folder_size%x*}"
+done
+pass "Icon=vorlin: PNG files of the hicolor theme, each of its folder's size:$sizes"
+
+# MATE's theme: a desktop entry under applications/screensavers that runs the screensaver of
+# this prefix on the root window, in the category MATE's screensaver menu reads. The only remark
+# desktop-file-validate may make is that Screensaver is not one of the menus' main categories.
+for tree_and_prefix in "$WORK/root/usr|/usr" "$WORK/prefix|$WORK/prefix"; do
+    theme=${tree_and_prefix%|*}/share/applications/screensavers/vorlin.desktop
+    prefix=${tree_and_prefix#*|}
+    for expected in "Exec=$prefix/libexec/xscreensaver/vorlin --root" "TryExec=$prefix/libexec/xscreensaver/vorlin" \
+        'Categories=Screensaver;' 'Type=Application' 'Name=Vorlin'; do
+        grep -qxF -- "$expected" "$theme" || fail "the MATE theme under $prefix has no line $expected: $(cat "$theme")"
+    done
+done
+remarks=$(desktop-file-validate "$tree/share/applications/screensavers/vorlin.desktop" 2>&1 | grep -v 'hint: value "Screensaver;" for key "Categories"' || true)
+[ -z "$remarks" ] || fail "desktop-file-validate on the MATE theme: $remarks"
+pass "the MATE theme runs <prefix>/libexec/xscreensaver/vorlin --root, for /usr and for a prefix of its own"
+
+# AppStream: valid offline, the component of the desktop entry and the program, with a screenshot
+# and a content rating.
+metainfo=$tree/share/metainfo/org.example.vorlin.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" >"$WORK/appstream.log" 2>&1 ||
+    fail "appstreamcli validate --no-net: $(cat "$WORK/appstream.log")"
+grep -q 'Validation was successful\.$' "$WORK/appstream.log" || fail "appstreamcli has remarks: $(cat "$WORK/appstream.log")"
+metainfo_value() {
+    xmllint --xpath "$1" "$metainfo" 2>/dev/null
+}
+for expected in 'string(/component/id)|org.example.vorlin' 'string(/component/@type)|desktop-application' \
+    'string(/component/launchable[@type="desktop-id"])|vorlin.desktop' 'string(/component/provides/binary)|vorlin' \
+    'string(/component/content_rating/@type)|oars-1.1' 'count(/component/screenshots/screenshot/image)|1' \
+    'string(/component/project_license)|MIT'; do
+    query=${expected%%|*}
+    value=$(metainfo_value "$query")
+    [ "$value" = "${expected#*|}" ] || fail "metainfo: $query is \"$value\", expected \"${expected#*|}\""
+done
+release=$(metainfo_value 'string(/component/releases/release[1]/@version)')
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+[ "$release" = "$version" ] || fail "the metainfo's newest release is $release, the project's version $version"
+pass "AppStream metainfo valid (appstreamcli --pedantic, offline): vorlin.desktop, a screenshot, OARS rating, release $release"
 
 # man finds the page by its section in the installed tree.
 located=$(MANPATH=$tree/share/man man -w 6 vorlin 2>&1) || fail "man -w 6 vorlin does not find the page: $located"

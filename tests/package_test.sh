@@ -3,15 +3,17 @@
 # and DEBEMAIL; cpack builds it, Debian's lintian reports neither an error nor a warning,
 # its control fields and contents are what a user's dpkg needs, its copyright file carries the
 # licence of LICENSE, its Depends names the packages of the libraries the program and the
-# screensaver link and it suggests xscreensaver; as root it is installed, the installed program
-# and screensaver run in Xvfb and end on a key, and the package is removed.
+# screensaver link and it suggests xscreensaver or MATE's screensaver; as root it is installed,
+# the installed program and screensaver run in Xvfb and end on a key, XScreenSaver's daemon
+# runs the installed screensaver as its one choice and it draws the ribbon, and the package is
+# removed. (MATE's screensaver runs the theme in tests/x11/saver_mate_test.sh.)
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck source=../lib/xserver.sh
 source "$(dirname "$0")/../lib/xserver.sh"
 source_dir=$1
 build_dir=$2
 
-require_tools cmake cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps dpkg-parsechangelog file objdump lintian
+require_tools cmake cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps dpkg-parsechangelog file objdump lintian hardening-check
 
 cache_value() {
     sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"
@@ -78,21 +80,22 @@ built=$(find "$WORK/package" -maxdepth 1 -name '*.deb' -printf '%f ')
     fail "cpack built \"$built\", expected just vorlin_${version}_${architecture}.deb"
 pass "cpack builds $(basename "$package")"
 
-# --- Debian's checker: not one error or warning (its remarks of the info level are shown)
-lintian --fail-on error,warning --display-info "$package" >"$WORK/lintian.log" 2>"$WORK/lintian.err"
+# --- Debian's checker: not one error, warning or remark of the info level (hardening, the
+# compiler's .comment and the desktop entry's icon are among those)
+lintian --fail-on error,warning,info --display-info "$package" >"$WORK/lintian.log" 2>"$WORK/lintian.err"
 lintian_status=$?
-complaints=$(grep -E '^(E|W): ' "$WORK/lintian.log" || true)
+complaints=$(grep -E '^(E|W|I): ' "$WORK/lintian.log" || true)
 [ -z "$complaints" ] && [ "$lintian_status" -eq 0 ] ||
     fail "lintian (status $lintian_status) reports:
 $complaints$(grep -v 'root privileges' "$WORK/lintian.err" | head -n 5)"
-pass "lintian: no error, no warning ($(grep -c '^I: ' "$WORK/lintian.log") remarks of the info level)"
+pass "lintian: no error, no warning, no remark of the info level"
 
 # --- control fields
 field() {
     dpkg-deb --field "$package" "$1"
 }
 for expected in "Package=vorlin" "Version=$version" "Architecture=$architecture" "Section=x11" \
-    "Priority=optional" "Suggests=xscreensaver"; do
+    "Priority=optional" "Suggests=xscreensaver | mate-screensaver"; do
     name=${expected%%=*}
     value=$(field "$name")
     [ "$value" = "${expected#*=}" ] || fail "field $name is \"$value\", expected \"${expected#*=}\""
@@ -108,19 +111,16 @@ fi
 if awk 'length > 80' <<<"$description" | grep -q .; then
     fail "description lines longer than 80 columns: $(awk 'length > 80' <<<"$description")"
 fi
-pass "fields: vorlin $version $architecture, section x11, suggests xscreensaver, maintainer $maintainer"
+pass "fields: vorlin $version $architecture, section x11, suggests xscreensaver | mate-screensaver, maintainer $maintainer"
 
 # --- contents: exactly these files, owned by root, with the modes a system install has
 dpkg-deb --contents "$package" >"$WORK/contents" || fail "dpkg-deb cannot list the package"
 files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' "$WORK/contents" | LC_ALL=C sort -k3)
-expected_files="-rwxr-xr-x root/root ./usr/bin/vorlin
--rwxr-xr-x root/root ./usr/libexec/xscreensaver/vorlin
--rw-r--r-- root/root ./usr/share/applications/vorlin.desktop
--rw-r--r-- root/root ./usr/share/doc/vorlin/changelog.gz
--rw-r--r-- root/root ./usr/share/doc/vorlin/copyright
--rw-r--r-- root/root ./usr/share/man/man6/vorlin-saver.6x.gz
--rw-r--r-- root/root ./usr/share/man/man6/vorlin.6.gz
--rw-r--r-- root/root ./usr/share/xscreensaver/config/vorlin.xml"
+# What `cmake --install` puts under /usr, and the package's copyright file and changelog.
+expected_files=$({
+    grep -v '^#' "$source_dir/tests/packaging/installed_files.txt"
+    printf '644 %s\n' share/doc/vorlin/changelog.gz share/doc/vorlin/copyright
+} | awk '{ print ($1 == 755 ? "-rwxr-xr-x" : "-rw-r--r--"), "root/root", "./usr/" $2 }' | LC_ALL=C sort -k3)
 [ "$files" = "$expected_files" ] || fail "the package holds:
 $files
 expected exactly:
@@ -137,13 +137,23 @@ zcat "$WORK/extracted/usr/share/man/man6/vorlin-saver.6x.gz" | cmp -s - "$source
     fail "the packaged screensaver page, uncompressed, differs from data/vorlin-saver.6x"
 cmp -s "$WORK/extracted/usr/share/xscreensaver/config/vorlin.xml" "$source_dir/data/vorlin.xml" ||
     fail "the packaged settings description differs from data/vorlin.xml"
+grep -qxF 'Exec=/usr/libexec/xscreensaver/vorlin --root' "$WORK/extracted/usr/share/applications/screensavers/vorlin.desktop" ||
+    fail "the packaged MATE theme does not run /usr/libexec/xscreensaver/vorlin --root"
 packaged_binary=$WORK/extracted/usr/bin/vorlin
 packaged_saver=$WORK/extracted/usr/libexec/xscreensaver/vorlin
 for binary in "$packaged_binary" "$packaged_saver"; do
     binary_type=$(file -b "$binary")
     [[ $binary_type == ELF*", stripped"* ]] || fail "${binary#"$WORK/extracted"} is not a stripped ELF file: $binary_type"
 done
-pass "contents: the program and the screensaver (stripped), their manual pages, the desktop entry, the settings description, changelog and copyright, root-owned"
+# Hardened as Debian's build flags harden: nothing but the control-flow check (which Debian 12's
+# C library cannot pass) missing.
+hardening-check --nocfprotection "$packaged_binary" "$packaged_saver" >"$WORK/hardening.log" 2>&1 ||
+    fail "hardening-check --nocfprotection finds protections missing: $(grep -v ': yes' "$WORK/hardening.log")"
+# Debian's packages ship no compiler identification.
+for binary in "$packaged_binary" "$packaged_saver"; do
+    ! objdump -h "$binary" | grep -qw '\.comment' || fail "${binary#"$WORK/extracted"} has a .comment section"
+done
+pass "contents: the files of installed_files.txt (the programs stripped, hardened, without .comment), changelog and copyright, root-owned"
 
 # --- changelog and copyright
 doc=$WORK/extracted/usr/share/doc/vorlin

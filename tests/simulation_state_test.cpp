@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/frame_sequence.h"
+#include "frame/several_ribbons.h"
 #include "frame/simulation_state.h"
 #include "glut/glut_surface.h"
 #include "support/call_table.h"

@@ -161,7 +161,17 @@ cp "$out/vorlin.exe" "$out/vorlin.scr" "$stage/"
 sed 's/$/\r/' "$root/data/windows/README.txt" >"$stage/README.txt"
 sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
 sed 's/$/\r/' "$deps/freeglut-source/COPYING" >"$stage/FREEGLUT-LICENSE.txt"
-(cd "$out/zip" && zip -q -X -r "$out/$name.zip" "$name")
+# The same bytes from every build of a commit: every member's mode fixed, its time
+# SOURCE_DATE_EPOCH (the commit's time unless the builder gives one) written in UTC, since zip
+# keeps local times, and the members added in one order, without zip's extra fields.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)}
+chmod 755 "$stage"
+chmod 644 "$stage"/*
+chmod 755 "$stage"/*.exe "$stage"/*.scr
+if [ -n "$epoch" ]; then
+    touch -d "@$epoch" "$stage" "$stage"/*
+fi
+(cd "$out/zip" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$out/$name.zip")
 rm -rf "$out/zip"
 step "wrote $out/vorlin.exe ($(stat -c %s "$out/vorlin.exe") bytes)," \
     "$out/vorlin.scr ($(stat -c %s "$out/vorlin.scr") bytes) and $out/$name.zip"

@@ -15,8 +15,19 @@ packages=(
     libx11-dev libgl-dev libglx-dev xscreensaver xscreensaver-gl procps libxml2-utils
     # several monitors on one X screen (xrandr --setmonitor), for the screensavers under Wine
     x11-xserver-utils
-    # installation and the Debian package
-    desktop-file-utils man-db groff-base dpkg-dev file binutils lintian
+    # installation and the Debian package; the desktop entry's icon, AppStream metainfo; the
+    # package's screensaver under MATE's screensaver with a session bus and settings of its own
+    desktop-file-utils man-db groff-base dpkg-dev file binutils lintian appstream
+    mate-screensaver dbus-daemon libglib2.0-bin
+    # the Debian source package and its build dependencies, hardening-check; the Arch and RPM
+    # recipes; two builds of every downloadable file compared, and reprotest
+    debhelper devscripts libgl-dev libglx-dev libopengl-dev
+    makepkg libarchive-tools fakeroot rpm rpmlint cpio
+    reprotest diffoscope-minimal faketime
+    # the Windows build, which the reproducibility test runs twice (tools/build-windows.sh lists
+    # what it needs and installs it too)
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    googletest wine wine64 zip unzip
     # the browser build and its tests in two real browsers
     emscripten chromium firefox-esr
     # analysis

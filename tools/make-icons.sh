@@ -44,6 +44,7 @@ convert "$WORK/still.png" -background black -gravity northwest \
     "$WORK/square.png" || fail "convert could not cut the square out of the picture"
 
 # Metadata left out (no time stamps), so the files hold only the picture.
+# shellcheck disable=SC2054 # ImageMagick's own comma-separated values
 png_options=(-strip -define png:exclude-chunks=date,time -define png:color-type=2)
 for size in "${hicolor_sizes[@]}"; do
     out=$root/data/icons/hicolor/${size}x${size}/apps/vorlin.png

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "frame/simulation.h"
-#include "frame/simulation_state.h"
 #include "render/fixed_render_state.h"
 #include "render/ribbon_renderer.h"
 
@@ -16,15 +15,4 @@ void start_frames(std::uint32_t seed_offset) {
 void draw_next_frame(const FrameSurface& surface) {
     advance_simulation();
     render_ribbon(surface);
-}
-
-void start_frames_in(SimulationState* ribbon, std::uint32_t seed_offset) {
-    set_fixed_render_state();
-    start_simulation_in(ribbon, seed_offset);
-}
-
-void draw_next_frame_of(SimulationState* ribbon, const FrameSurface& surface) {
-    restore_simulation(*ribbon);
-    draw_next_frame(surface);
-    save_simulation(ribbon);
 }

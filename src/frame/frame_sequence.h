@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "frame/simulation_state.h"
 #include "render/frame_surface.h"
 
 // What every front end runs, in the same order, once its window and graphics context exist: so
@@ -16,10 +15,3 @@ void start_frames(std::uint32_t seed_offset);
 // One whole frame: the simulation's stages (the clock, the path, the trail ring and the newest
 // sample), then the picture, drawn and presented on the front end's surface.
 void draw_next_frame(const FrameSurface& surface);
-
-// The same for one of several ribbons in one process (simulation_state.h), each drawn on a
-// surface of its own with its graphics context current. start_frames_in sets the fixed render
-// state on the current context and starts the ribbon in `ribbon`; draw_next_frame_of brings
-// the ribbon into the simulation's variables, draws its frame and keeps it again.
-void start_frames_in(SimulationState* ribbon, std::uint32_t seed_offset);
-void draw_next_frame_of(SimulationState* ribbon, const FrameSurface& surface);

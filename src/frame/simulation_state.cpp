@@ -53,7 +53,7 @@ void restore_simulation(const SimulationState& state) {
 void start_simulation_in(SimulationState* state, std::uint32_t seed_offset) {
     // All zero, as the program's state is when a process starts: the start-up sets only part of
     // it and relies on the rest being zero (the first slot's vertices, for one).
-    std::memset(state, 0, sizeof *state);
+    *state = SimulationState{};
     state->current_slot = -1;
     restore_simulation(*state);
     start_simulation(seed_offset);

@@ -8,7 +8,7 @@
 
 #include "core/monotonic_clock.h"
 #include "frame/frame_deadline.h"
-#include "frame/frame_sequence.h"
+#include "frame/several_ribbons.h"
 #include "frame/simulation_state.h"
 #include "windows_saver/monitor_ribbons.h"
 #include "windows_saver/presented_surface.h"

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The Debian source package: debian/ builds with `dpkg-buildpackage -us -uc -b` from Debian's
+# build dependencies alone, with no network; lintian reports no error and no warning on the
+# result (its remarks of the info level are printed); the package holds the files that
+# `cmake --install` installs, with debhelper's copyright and changelog, and its programs have
+# every protection hardening-check knows but the control-flow one; debian/copyright is the one
+# CMake makes from LICENSE.
+# Usage: debian_source_package_test.sh SOURCE_DIR BUILD_DIR
+# shellcheck source=../../lib/harness.sh
+source "$(dirname "$0")/../../lib/harness.sh"
+# shellcheck source=../../lib/source_copy.sh
+source "$(dirname "$0")/../../lib/source_copy.sh"
+source_dir=$(cd "$1" && pwd)
+build_dir=$2
+
+require_tools dpkg-buildpackage dpkg-checkbuilddeps dpkg-parsechangelog dh lintian hardening-check dpkg-deb git
+cache_value() {
+    sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"
+}
+version=$(cache_value CMAKE_PROJECT_VERSION)
+[ -n "$version" ] || fail "no project version in $build_dir/CMakeCache.txt"
+
+# --- the source: the fields a packager and Debian's tools read
+changelog_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+[ "${changelog_version%-*}" = "$version" ] ||
+    fail "debian/changelog is at $changelog_version, the project at $version"
+[ "$(cat "$source_dir/debian/source/format")" = "3.0 (quilt)" ] || fail "debian/source/format is not 3.0 (quilt)"
+for expected in 'Rules-Requires-Root: no' ' debhelper-compat (= 13),'; do
+    grep -qxF -- "$expected" "$source_dir/debian/control" || fail "debian/control has no line \"$expected\""
+done
+grep -qx $'\tdh $@ --buildsystem=cmake' "$source_dir/debian/rules" || fail "debian/rules does not run dh with the cmake build system"
+grep -q '^version=4$' "$source_dir/debian/watch" || fail "debian/watch is not a version 4 watch file"
+cmp -s "$source_dir/debian/copyright" "$build_dir/data/copyright" ||
+    fail "debian/copyright differs from the copyright file CMake makes from LICENSE:
+$(diff "$build_dir/data/copyright" "$source_dir/debian/copyright" | head -n 10)"
+pass "debian/: $changelog_version, 3.0 (quilt), debhelper 13, no root, cmake, a watch file; debian/copyright is the one made from LICENSE"
+
+# --- the build, in a copy of the tree (dpkg-buildpackage writes into the tree and beside it)
+tree=$WORK/vorlin-$version
+copy_source_tree "$source_dir" "$tree" || fail "cannot copy the source tree to $tree"
+(cd "$tree" && dpkg-checkbuilddeps) >"$WORK/builddeps.log" 2>&1 ||
+    skip_or_fail "build dependencies missing: $(cat "$WORK/builddeps.log") (run tools/install-test-dependencies.sh)"
+# Offline: in a network namespace of its own, with no interface but loopback, where it can have one.
+offline=()
+if unshare --net true 2>/dev/null; then
+    offline=(unshare --net)
+elif unshare --map-root-user --net true 2>/dev/null; then
+    offline=(unshare --map-root-user --net)
+fi
+started=$SECONDS
+(cd "$tree" && "${offline[@]}" dpkg-buildpackage -us -uc -b) >"$WORK/build.log" 2>&1 ||
+    fail "dpkg-buildpackage failed: $(tail -n 20 "$WORK/build.log")"
+architecture=$(dpkg --print-architecture)
+package=$WORK/vorlin_${changelog_version}_${architecture}.deb
+changes=$WORK/vorlin_${changelog_version}_${architecture}.changes
+[ -f "$package" ] && [ -f "$changes" ] || fail "dpkg-buildpackage wrote no $(basename "$package"): $(ls "$WORK")"
+pass "dpkg-buildpackage -us -uc -b built $(cd "$WORK" && ls ./*.deb | tr '\n' ' ')in $((SECONDS - started)) s${offline[*]:+, with no network (${offline[*]})}"
+
+# --- lintian on everything built: no error, no warning; the info level's remarks printed
+lintian --fail-on error,warning --display-info "$changes" >"$WORK/lintian.log" 2>"$WORK/lintian.err"
+lintian_status=$?
+complaints=$(grep -E '^(E|W): ' "$WORK/lintian.log" || true)
+[ -z "$complaints" ] && [ "$lintian_status" -eq 0 ] ||
+    fail "lintian (status $lintian_status) reports:
+$complaints$(grep -v 'root privileges' "$WORK/lintian.err" | head -n 5)"
+remarks=$(grep '^I: ' "$WORK/lintian.log" || true)
+pass "lintian: no error, no warning; $(grep -c . <<<"$remarks") remark(s) of the info level${remarks:+:
+$remarks}"
+
+# --- contents: what `cmake --install` installs under /usr, and debhelper's documents
+dpkg-deb --contents "$package" >"$WORK/contents" || fail "dpkg-deb cannot list $package"
+files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' "$WORK/contents" | LC_ALL=C sort -k3)
+expected_files=$({
+    grep -v '^#' "$source_dir/tests/packaging/installed_files.txt"
+    printf '644 %s\n' share/doc/vorlin/changelog.Debian.gz share/doc/vorlin/copyright \
+        share/lintian/overrides/vorlin
+} | awk '{ print ($1 == 755 ? "-rwxr-xr-x" : "-rw-r--r--"), "root/root", "./usr/" $2 }' | LC_ALL=C sort -k3)
+[ "$files" = "$expected_files" ] || fail "the package holds:
+$files
+expected exactly:
+$expected_files"
+dpkg-deb -x "$package" "$WORK/extracted" || fail "dpkg-deb cannot unpack $package"
+cmp -s "$WORK/extracted/usr/share/doc/vorlin/copyright" "$source_dir/debian/copyright" ||
+    fail "the package's copyright file is not debian/copyright"
+grep -qxF 'Exec=/usr/libexec/xscreensaver/vorlin --root' "$WORK/extracted/usr/share/applications/screensavers/vorlin.desktop" ||
+    fail "the MATE theme does not run /usr/libexec/xscreensaver/vorlin --root"
+pass "contents: the files of installed_files.txt under /usr, debian/copyright and debian/changelog, root-owned"
+
+# --- hardening: every protection but the control-flow one, which Debian 12's C library lacks
+# The programs: the executables of installed_files.txt.
+programs=$(grep -v '^#' "$source_dir/tests/packaging/installed_files.txt" | awk '$1 == 755 {print "usr/" $2}')
+binaries=()
+for program in $programs; do
+    binaries+=("$WORK/extracted/$program")
+done
+hardening-check --nocfprotection "${binaries[@]}" >"$WORK/hardening.log" 2>&1 ||
+    fail "hardening-check --nocfprotection finds protections missing:
+$(grep -v ': yes' "$WORK/hardening.log")"
+pass "hardening-check --nocfprotection: nothing missing in $(echo $programs)"
