@@ -21,10 +21,10 @@ constexpr int margin = 8;            // pixels from the window's edges
 constexpr int font_points = 10;
 
 struct WindowOverlay {
-    bool prepared;
-    GLuint list_base;  // 0 when the lists could not be made: nothing is drawn
-    int ascent;
-    bool meter_started;
+    bool prepared = false;
+    GLuint list_base = 0;  // 0 when the lists could not be made: nothing is drawn
+    int ascent = 0;
+    bool meter_started = false;
     FrameRateMeter meter;
 };
 

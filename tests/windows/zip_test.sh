@@ -32,7 +32,8 @@ grep -q 'Freeglut Copyright' "$WORK/$folder/FREEGLUT-LICENSE.txt" ||
     fail "FREEGLUT-LICENSE.txt is not freeglut's licence"
 tr -d '\r' <"$WORK/$folder/LICENSE.txt" | cmp -s - "$root/LICENSE" ||
     fail "LICENSE.txt is not Vorlin's LICENSE"
-for named in vorlin.exe vorlin.scr Install /s /p /c -geometry; do
+for named in vorlin.exe vorlin.scr Install /s /p /c -geometry Configure 64-bit LICENSE.txt \
+    'HKEY_CURRENT_USER\Software\Vorlin'; do
     grep -qF -- "$named" "$WORK/$folder/README.txt" || fail "README.txt does not mention $named"
 done
 pass "README.txt, Vorlin's licence and freeglut's, with Windows line ends"
