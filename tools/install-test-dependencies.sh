@@ -12,7 +12,7 @@ packages=(
     xvfb xdotool x11-apps x11-utils imagemagick nodejs openbox wmctrl
     # the screensaver: Xlib and GLX headers to build it, the daemon and its GL part to run it
     # under, ps and pgrep to find its processes, xmllint for its settings description, xrandr
-    # for two monitors on one screen
+    # for two monitors on one screen (also for the screensavers under Wine)
     libx11-dev libgl-dev libglx-dev xscreensaver xscreensaver-gl procps libxml2-utils x11-xserver-utils
     # installation and the Debian package; the desktop entry's icon, AppStream metainfo; the
     # package's screensaver under MATE's screensaver with a session bus and settings of its own
