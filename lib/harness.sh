@@ -6,6 +6,7 @@ set -u
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vorlin-test.XXXXXX")
 _started_pids=()
+_cleanup_steps=()
 
 fail() {
     echo "FAIL: $*" >&2
@@ -45,6 +46,13 @@ track_pid() {
     _started_pids+=("$1")
 }
 
+# Runs the function FUNCTION as the test ends, before the processes it started are ended and its
+# folder is removed, in the order given: for what must end in its own way (a Wine prefix, whose
+# server ends every process of it). A step that returns non-zero fails the test.
+at_cleanup() {
+    _cleanup_steps+=("$1")
+}
+
 # Processor time of a process so far, user and system time of all its threads, in clock ticks
 # (getconf CLK_TCK a second); fails when there is no such process. The fields of /proc/PID/stat
 # are counted after the command name, which is in parentheses and may hold spaces.
@@ -53,7 +61,10 @@ cpu_ticks() {
 }
 
 _cleanup() {
-    local pid
+    local status=$? pid step
+    for step in "${_cleanup_steps[@]}"; do
+        "$step" || status=1
+    done
     # The status of what is ended here is not the test's: under errexit it must not become the
     # script's exit status.
     for pid in "${_started_pids[@]}"; do
@@ -63,5 +74,6 @@ _cleanup() {
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$WORK"
+    exit "$status"
 }
 trap _cleanup EXIT

@@ -124,8 +124,4 @@ TEST(SaverArguments, TheMessageNamesTheBadArgument) {
     EXPECT_NE(std::strstr(small, "\"xxxx"), nullptr) << small;
 }
 
-TEST(SaverArguments, TheSettingsTextSaysThereAreNone) {
-    EXPECT_NE(std::strstr(settings_text, "Vorlin has no settings"), nullptr) << settings_text;
-}
-
 }  // namespace

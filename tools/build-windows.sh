@@ -44,6 +44,8 @@ needed=(
     convert:imagemagick
     openbox:openbox
     wmctrl:wmctrl
+    # several monitors on one X screen
+    xrandr:x11-xserver-utils
 )
 # shellcheck source=../lib/system_packages.sh
 source "$root/lib/system_packages.sh"
@@ -147,7 +149,8 @@ cmake --build "$out" -j "$jobs"
 # each test program's tests when it starts and gives that a few seconds only.
 "$root/tests/windows/wine_run.sh" "$out/tests/clock_random_test.exe" --gtest_list_tests >/dev/null
 
-# --- the zip: the program, the screensaver, a README for Windows users, freeglut's licence
+# --- the zip: the program, the screensaver, a README for Windows users, Vorlin's and freeglut's
+# licences
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
 name=vorlin-$version-windows-x86_64
 stage=$out/zip/$name
@@ -156,6 +159,7 @@ mkdir -p "$stage"
 cp "$out/vorlin.exe" "$out/vorlin.scr" "$stage/"
 # Windows users read text files in Notepad: CRLF line ends.
 sed 's/$/\r/' "$root/data/windows/README.txt" >"$stage/README.txt"
+sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
 sed 's/$/\r/' "$deps/freeglut-source/COPYING" >"$stage/FREEGLUT-LICENSE.txt"
 # The same bytes from every build of a commit: every member's mode fixed, its time
 # SOURCE_DATE_EPOCH (the commit's time unless the builder gives one) written in UTC, since zip

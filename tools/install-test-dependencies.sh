@@ -12,7 +12,7 @@ packages=(
     xvfb xdotool x11-apps x11-utils imagemagick nodejs openbox wmctrl
     # the screensaver: Xlib and GLX headers to build it, the daemon and its GL part to run it
     # under, ps and pgrep to find its processes, xmllint for its settings description, xrandr
-    # for two monitors on one screen
+    # for two monitors on one screen (also for the screensavers under Wine)
     libx11-dev libgl-dev libglx-dev xscreensaver xscreensaver-gl procps libxml2-utils x11-xserver-utils
     # the Wayland front end: its libraries, protocols and scanner; a headless sway and its
     # Xwayland to run it and the GLUT program under, the idle daemon, screenshots, keys, a

@@ -9,8 +9,10 @@
 // output with a window of its own. The simulation keeps its state in the layers' static
 // variables, one ribbon's worth; a front end with several keeps each ribbon's copy in a
 // SimulationState of its own and brings it into those variables for that ribbon's frame. Each
-// ribbon then runs exactly as it would alone in a process of its own, from its own seed.
-struct SimulationState {
+// ribbon then runs exactly as it would alone in a process of its own, from its own seed. Its
+// members are grouped by layer; the 8 bytes of padding that this order costs on Windows, of
+// about 100 KB, are left.
+struct SimulationState {  // NOLINT(clang-analyzer-optin.performance.Padding)
     // The clock's reading and its wraps.
     double now;
     std::uint32_t last_counter_reading;

@@ -8,12 +8,18 @@
 
 #include "core/monotonic_clock.h"
 #include "frame/frame_deadline.h"
-#include "frame/frame_sequence.h"
+#include "frame/several_ribbons.h"
+#include "frame/simulation_state.h"
+#include "windows_saver/monitor_ribbons.h"
 #include "windows_saver/presented_surface.h"
 #include "windows_saver/saver_windows.h"
 #include "windows_saver/wait_milliseconds.h"
+#include "windows_saver/wgl_surface.h"
 
 namespace {
+
+// Each window's ribbon, brought into the simulation's variables for its own frames.
+SimulationState ribbons[most_monitors];
 
 // Handles every waiting message; false once the quit message has come, with its status.
 bool handle_messages(int* status) {
@@ -29,7 +35,8 @@ bool handle_messages(int* status) {
     return true;
 }
 
-int frames_until_quit(HWND window, HWND preview_parent, const FrameSurface& surface) {
+int frames_until_quit(int count, std::int64_t frame_delay, HWND preview, HWND preview_parent,
+                      const FrameSurface& surface) {
     std::int64_t deadline = monotonic_microseconds();
     int status = 0;
     while (handle_messages(&status)) {
@@ -37,7 +44,7 @@ int frames_until_quit(HWND window, HWND preview_parent, const FrameSurface& surf
             if (IsWindow(preview_parent) == 0) {
                 return 0;
             }
-            follow_parent_size(window, preview_parent);
+            follow_parent_size(preview, preview_parent);
         }
         const std::int64_t now = monotonic_microseconds();
         if (now < deadline) {
@@ -46,19 +53,27 @@ int frames_until_quit(HWND window, HWND preview_parent, const FrameSurface& surf
                                       QS_ALLINPUT);
             continue;
         }
-        draw_next_frame(surface);
-        deadline = next_frame_deadline(deadline, monotonic_microseconds(), default_frame_delay);
+        for (int number = 0; number < count; ++number) {
+            make_gl_window_current(number);
+            draw_next_frame_of(&ribbons[number], surface);
+        }
+        deadline = next_frame_deadline(deadline, monotonic_microseconds(), frame_delay);
     }
     return status;
 }
 
 }  // namespace
 
-int run_frames(HWND window, HWND preview_parent) {
-    start_frames(0);
+int run_frames(int count, const std::uint32_t* seed_offsets, std::int64_t frame_delay, HWND preview,
+               HWND preview_parent) {
+    for (int number = 0; number < count; ++number) {
+        make_gl_window_current(number);
+        start_frames_in(&ribbons[number], seed_offsets[number]);
+    }
     // Sleeps to the millisecond rather than to the system's default tick of 15.6 ms.
     timeBeginPeriod(1);
-    const int status = frames_until_quit(window, preview_parent, presented_surface());
+    const int status =
+        frames_until_quit(count, frame_delay, preview, preview_parent, presented_surface());
     timeEndPeriod(1);
     return status;
 }

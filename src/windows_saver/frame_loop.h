@@ -2,9 +2,15 @@
 
 #include <windows.h>
 
-// Runs the saver in its window, whose GL context is current, until the quit message: the fixed
-// render state and the simulation's start, then frames a frame delay apart, with the window's
+#include <cstdint>
+
+// Runs the saver until the quit message: GL windows 0 to `count` - 1 (wgl_surface.h) each draw a
+// ribbon of their own, seeded with the clock's seconds plus their entry of `seed_offsets`. First
+// the fixed render state and the ribbon's start in each window's context, then frames
+// `frame_delay` microseconds apart, each drawing every ribbon in turn, with the windows'
 // messages handled between them and while the loop sleeps, so input ends it at once. A preview
-// also ends when its parent is gone, and follows the parent's size. Returns the exit status: that
-// of the quit message, or 0 when the parent is gone.
-int run_frames(HWND window, HWND preview_parent);
+// (`preview_parent` not null, one window: `preview`) also ends when its parent is gone, and
+// follows the parent's size. Returns the exit status: that of the quit message, or 0 when the
+// parent is gone.
+int run_frames(int count, const std::uint32_t* seed_offsets, std::int64_t frame_delay, HWND preview,
+               HWND preview_parent);

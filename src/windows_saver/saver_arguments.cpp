@@ -4,11 +4,6 @@
 #include <cstdio>
 #include <limits>
 
-const char settings_text[] =
-    "Vorlin has no settings.\n\n"
-    "It draws a pink ribbon that wanders along a random path, and ends when the keyboard or the "
-    "mouse is touched.";
-
 namespace {
 
 // Reads a whole decimal number from the text; false for an empty text, a character other than a

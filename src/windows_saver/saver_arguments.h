@@ -9,7 +9,7 @@
 enum class SaverMode {
     full_screen,  // /s: cover every monitor until a key, a click or a move of the pointer
     preview,      // /p HWND or /p:HWND: draw in a child of that window until it goes away
-    settings,     // /c, /c:HWND, /c HWND or no argument: say that there are no settings
+    settings,     // /c, /c:HWND, /c HWND or no argument: the settings dialog
     bad,          // anything else: say which argument, end with status 2
 };
 
@@ -30,6 +30,3 @@ SaverCommand parse_saver_arguments(int argc, const char* const* argv);
 // The text of the message box for a bad argument, which names it (cut short if it is too long
 // for the buffer). Always terminated.
 void describe_bad_argument(const char* argument, char* text, std::size_t size);
-
-// The text of the settings message box.
-extern const char settings_text[];

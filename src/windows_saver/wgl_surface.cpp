@@ -2,37 +2,56 @@
 
 #include <windows.h>
 
+#include "core/monotonic_clock.h"
+#include "windows_saver/frame_rate_overlay.h"
+
 namespace {
 
-HWND gl_window = nullptr;
-HDC gl_device = nullptr;
+struct GlWindow {
+    HWND window;
+    HDC device;
+    HGLRC context;
+};
+
+GlWindow gl_windows[most_gl_windows];
+int gl_window_count = 0;
+int current_window = 0;
+bool frame_rate_shown = false;
+
+RECT current_client() {
+    RECT client{};
+    GetClientRect(gl_windows[current_window].window, &client);
+    return client;
+}
 
 int client_width() {
-    RECT client{};
-    GetClientRect(gl_window, &client);
+    const RECT client = current_client();
     return static_cast<int>(client.right - client.left);
 }
 
 int client_height() {
-    RECT client{};
-    GetClientRect(gl_window, &client);
+    const RECT client = current_client();
     return static_cast<int>(client.bottom - client.top);
 }
 
 void present_window_frame() {
-    SwapBuffers(gl_device);
+    draw_frame_rate_if_shown();
+    swap_current_window();
 }
 
 }  // namespace
 
 const FrameSurface wgl_window_surface = {client_width, client_height, present_window_frame};
 
-bool start_gl(HWND window) {
+int start_gl(HWND window) {
+    if (gl_window_count == most_gl_windows) {
+        return -1;
+    }
     // The window class has its own device context (CS_OWNDC), which stays valid while the window
     // lives, as the context needs.
     HDC device = GetDC(window);
     if (device == nullptr) {
-        return false;
+        return -1;
     }
     PIXELFORMATDESCRIPTOR wanted{};
     wanted.nSize = sizeof wanted;
@@ -43,17 +62,40 @@ bool start_gl(HWND window) {
     wanted.iLayerType = PFD_MAIN_PLANE;
     const int format = ChoosePixelFormat(device, &wanted);
     if (format == 0 || SetPixelFormat(device, format, &wanted) == 0) {
-        return false;
+        return -1;
     }
     HGLRC context = wglCreateContext(device);
     if (context == nullptr) {
-        return false;
+        return -1;
     }
     if (wglMakeCurrent(device, context) == 0) {
         wglDeleteContext(context);
-        return false;
+        return -1;
     }
-    gl_window = window;
-    gl_device = device;
-    return true;
+    const int number = gl_window_count++;
+    gl_windows[number] = {window, device, context};
+    current_window = number;
+    return number;
+}
+
+void make_gl_window_current(int number) {
+    if (number != current_window) {
+        current_window = number;
+        wglMakeCurrent(gl_windows[number].device, gl_windows[number].context);
+    }
+}
+
+void show_frame_rate(bool shown) {
+    frame_rate_shown = shown;
+}
+
+void draw_frame_rate_if_shown() {
+    if (frame_rate_shown) {
+        draw_frame_rate_overlay(current_window, gl_windows[current_window].device, client_width(),
+                                client_height(), monotonic_microseconds());
+    }
+}
+
+void swap_current_window() {
+    SwapBuffers(gl_windows[current_window].device);
 }

@@ -11,9 +11,10 @@ objdump=x86_64-w64-mingw32-objdump
 windres=x86_64-w64-mingw32-windres
 command -v "$objdump" >/dev/null 2>&1 || skip_or_fail "$objdump is missing (run tools/build-windows.sh as root)"
 
-# Windows' own system DLLs (advapi32 for the registry, which freeglut's joystick code reads), and
+# Windows' own system DLLs (advapi32 for the registry, which freeglut's joystick code and the
+# screensaver's settings read; comctl32 for the settings dialog's slider), and
 # its C runtime: the classic msvcrt, or the Universal CRT's api-ms-win-crt-* sets.
-allowed='^(kernel32|user32|gdi32|advapi32|opengl32|glu32|winmm|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$'
+allowed='^(kernel32|user32|gdi32|advapi32|comctl32|opengl32|glu32|winmm|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$'
 
 dump=$("$objdump" -p "$exe") || fail "$objdump could not read $exe"
 grep -q 'file format pei-x86-64' <<<"$dump" || fail "$exe is not a 64-bit Windows program"

@@ -2,7 +2,8 @@
 # The screensaver's preview under Wine: the test host stands in for the settings dialog, makes a
 # window and starts vorlin.scr with its handle, as Windows does. The saver's window is a child of
 # the host's, at its inside's size, in the saver's process; what it draws, read back from its back
-# buffer, is the pink ribbon on black, moving; closing the host ends the saver with status 0.
+# buffer, is the pink ribbon on black, moving; closing the host ends the saver with status 0. A
+# host that does not handle its messages for a while does not hold the preview up.
 #
 # Under Wine a GL child window's picture never reaches the X screen (Wine keeps it in a 1x1
 # holder), so the picture is not a screenshot: the saver writes its back buffer to the file named
@@ -48,14 +49,32 @@ ppm_size() {
     head -c 32 "$1" | tr '\n' ' ' | awk '$1 == "P6" {print $2, $3}'
 }
 
-# OPTION WIDTH HEIGHT [grow]: the host's window inside, and the form of the option it starts the
-# saver with (a trailing colon joins the handle to it); with "grow", the host's window grows
-# before it is closed, and the preview must follow it.
+# OPTION WIDTH HEIGHT [grow|sleep]: the host's window inside, and the form of the option it
+# starts the saver with (a trailing colon joins the handle to it); with "grow", the host's window
+# grows before it is closed, and the preview must follow it; with "sleep", the host handles no
+# message for its first 6 s, and the preview must draw all the same.
 preview_row() {
-    local option=$1 width=$2 height=$3 grow=${4:-}
+    local option=$1 width=$2 height=$3 grow=${4:-} sleep_seconds=""
     dump=$WORK/back-buffer-$width.ppm
-    VORLIN_SAVER_BACK_BUFFER=$(winepath -w "$dump") \
-        program_start wine "$host" preview "$(winepath -w "$scr")" "$option" "$width" "$height"
+    rm -f "$dump"
+    [ "$grow" = sleep ] && sleep_seconds=6
+    rm -f "$WORK/count"
+    VORLIN_SAVER_BACK_BUFFER=$(winepath -w "$dump") VORLIN_SAVER_FRAME_COUNT=$(winepath -w "$WORK/count") \
+        program_start wine "$host" preview "$(winepath -w "$scr")" "$option" "$width" "$height" \
+        $sleep_seconds
+    if [ -n "$sleep_seconds" ]; then
+        host_line '^host sleeps$' 20 >/dev/null
+        sleep 3.5  # the saver's start, and a ribbon to see
+        local frames
+        frames=$(cut -d' ' -f1 "$WORK/count" 2>/dev/null)
+        tr -d '\r' <"$WORK/stdout" | grep -q '^host wakes$' && fail "$option: the host woke too soon"
+        [ "${frames:-0}" -ge 30 ] ||
+            fail "$option: ${frames:-no} frames in the first 3.5 s while the host handles no message"
+        touch "$WORK/mark"
+        fresh_dump "$WORK/mark" "$WORK/asleep.png"
+        expect_pink_on_black "$WORK/asleep.png" "$width" "$height" 1
+        pass "$option HANDLE: the preview draws while its parent's host handles no message ($frames frames by 3.5 s)"
+    fi
     local saver child
     saver=$(host_line '^saver [0-9]+$' 20 | cut -d' ' -f2)
     child=$(host_line '^child ' 10)
@@ -82,7 +101,7 @@ preview_row() {
     [ -n "$window" ] || fail "no window titled 'Vorlin preview host'"
     program_running || fail "the host ended before it was closed"
 
-    if [ -n "$grow" ]; then
+    if [ "$grow" = grow ]; then
         local grown=$((width + 48))x$((height + 36)) size=""
         press_key "$window" r
         host_line "^host $grown\$" 5 >/dev/null
@@ -108,3 +127,5 @@ preview_row() {
 # The size of the preview in Windows' own screensaver settings, and another one.
 preview_row /p 152 112 grow
 preview_row -P: 200 150
+# A host that sleeps: creating the child sends its parent no message to wait for.
+preview_row /p 160 120 sleep

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The screensaver, vorlin.scr, under Wine in its own X server and Wine prefix: /s covers the
 # screen with the pink ribbon and ends with status 0 on the input that should end it, and only on
-# that; /c and no argument show the message that there are no settings; a bad argument shows a
-# message naming it and ends with 2; a preview of a window that does not exist ends with 1.
+# that; a bad argument shows a message naming it and ends with 2; a preview of a window that does
+# not exist, or of the desktop window itself, ends with 1. Its manifest declares per-monitor DPI
+# awareness, as Windows reads it. (Its settings, /c: settings_test.sh; several monitors:
+# monitors_test.sh.)
 # Usage: saver_test.sh VORLIN_SCR SAVER_TEST_HOST
 source "$(dirname "$0")/../../lib/xserver.sh"
 source "$(dirname "$0")/../../lib/wine_prefix.sh"
@@ -10,7 +12,7 @@ scr=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 host=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 [ -f "$scr" ] || fail "no screensaver at $1"
 [ -f "$host" ] || fail "no test host at $2"
-require_tools wine xwd xwininfo convert
+require_tools wine winepath xwd xwininfo convert
 
 # A small screen: the whole of it is screenshot and counted in every row.
 screen_width=640 screen_height=480
@@ -81,7 +83,13 @@ full_screen_row "a left click" xdotool click 1
 full_screen_row "a right click" xdotool click 3
 full_screen_row "the wheel" xdotool click 4
 
-# --- Message boxes: the settings, and a bad argument
+# --- The manifest, as Windows reads it before the program starts.
+timeout 20 wine "$host" manifest "$(winepath -w "$scr")" 2>/dev/null | tr -d '\r' >"$WORK/manifest.txt"
+[ "$(cat "$WORK/manifest.txt")" = $'dpiAware: true/pm\ndpiAwareness: PerMonitorV2, PerMonitor' ] ||
+    fail "the saver's manifest, as Wine reads it: $(tr '\n' ';' <"$WORK/manifest.txt")"
+pass "its manifest declares per-monitor DPI awareness (dpiAware true/pm, dpiAwareness PerMonitorV2)"
+
+# --- Message boxes: a bad argument
 # The test host prints the texts of the box's controls; Return presses its button.
 message_box_row() {
     local status=$1 text=$2
@@ -108,22 +116,21 @@ message_box_row() {
     pass "$name: a message box ($geometry, the pointer shown) saying '$text'; Return ends it with $status"
 }
 
-for arguments in "" "/c" "-C:4242" "/c 4242"; do
-    # shellcheck disable=SC2086 # the arguments split into words
-    message_box_row 0 "Vorlin has no settings." $arguments
-done
 message_box_row 2 'Vorlin does not understand "/x".' /x
 message_box_row 2 'Vorlin does not understand "/p".' /p
 message_box_row 2 'Vorlin does not understand "window".' -p window
 message_box_row 2 'Vorlin does not understand "1234".' /s 1234
 
-# --- A preview whose window does not exist: status 1, nothing shown, nothing printed.
-for arguments in "/p 4000000" "/p:0"; do
+# --- A preview whose window does not exist, or that would draw on the desktop window itself
+# (covering the whole screen where no input ends it): status 1, nothing shown, nothing printed.
+desktop=$(timeout 20 wine "$host" desktop 2>/dev/null | tr -d '\r')
+[[ $desktop =~ ^[0-9]+$ ]] || fail "the host gave the desktop window as '$desktop'"
+for arguments in "/p 4000000" "/p:0" "/p $desktop" "/p:$desktop"; do
     # shellcheck disable=SC2086
     program_start wine "$scr" $arguments
     program_wait_exit 10 || fail "$arguments: the saver still runs after 10 s"
     [ "$PROGRAM_STATUS" -eq 1 ] || fail "$arguments: status $PROGRAM_STATUS, not 1"
     expect_silent_program
     no_saver_window_left "$arguments"
-    pass "$arguments, no such window: status 1, no window and no output"
+    pass "$arguments: status 1, no window and no output"
 done

@@ -1,25 +1,52 @@
 // A stand-in for the screensaver settings dialog, for the saver's tests under Wine.
 //
-// saver_test_host preview SAVER OPTION WIDTH HEIGHT
+// saver_test_host preview SAVER OPTION WIDTH HEIGHT [SECONDS]
 //   Opens a window titled "Vorlin preview host" whose inside is WIDTH x HEIGHT and starts SAVER
 //   (a Windows path) with OPTION and the window's handle: "OPTION HANDLE", or "OPTIONHANDLE"
 //   when OPTION ends in a colon (-p:). Prints, a line each as it happens:
 //     host HANDLE
 //     saver PROCESS_ID
 //     child WIDTHxHEIGHT PROCESS_ID     the first child window, its inside and its process
-//   The key R makes the window's inside 48 x 36 pixels larger ("host WIDTHxHEIGHT"). Any other
-//   key, or closing the window, destroys it; then it waits up to 5 s for the saver and prints
-//   "saver ended with STATUS", or "saver still running" and ends it. Exits 0 once the saver has
-//   ended, 1 if something failed.
+//   With SECONDS, it then sleeps that long without handling a message ("host sleeps", then
+//   "host wakes"), as a settings dialog that is busy would. The key R makes the window's inside
+//   48 x 36 pixels larger ("host WIDTHxHEIGHT"). Any other key, or closing the window, destroys
+//   it; then it waits up to 5 s for the saver and prints "saver ended with STATUS", or "saver
+//   still running" and ends it. Exits 0 once the saver has ended, 1 if something failed.
+//
+// saver_test_host owner SAVER [ARGUMENT...]
+//   Opens a window titled "Vorlin settings host", in front, and starts SAVER with the arguments,
+//   in which "{}" stands for the window's handle ("/c:{}"). Prints "host HANDLE", "saver
+//   PROCESS_ID", then "host disabled" and "host enabled" as its window is disabled and enabled
+//   again (as a modal dialog owned by it does), and "saver ended with STATUS" when the saver ends;
+//   it ends then, or after 60 s ("saver still running", ended). Exits 0 once the saver has ended.
 //
 // saver_test_host message-box
 //   Waits up to 10 s for a top-level window titled "Vorlin" and prints the text of its
 //   controls, a line each ("text: ..."); exits 1 if none came.
 //
+// saver_test_host dialog
+//   Waits up to 10 s for the dialog titled "Vorlin" and prints what a user sees of it, a line
+//   each: "owner HANDLE" (0 for none), "text: ..." for each control with a text, "slider
+//   POSITION in MIN..MAX" and "check on|off" for the slider and the check box; exits 1 if none
+//   came.
+//
 // saver_test_host cursor
 //   Prints "cursor shown" or "cursor hidden": the pointer as the system shows it (that of the
 //   program in the foreground).
+//
+// saver_test_host desktop
+//   Prints the desktop window's handle, as a number.
+//
+// saver_test_host monitors
+//   Prints each monitor as Windows lists it, "monitor LEFT,TOP WIDTHxHEIGHT", a line each.
+//
+// saver_test_host manifest PROGRAM
+//   Reads the manifest embedded in PROGRAM as Windows reads it before the program starts (its
+//   activation context) and prints its DPI settings, "dpiAware: VALUE" and "dpiAwareness:
+//   VALUE" ("none" for a setting it lacks); exits 1 if the program has no manifest.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -40,6 +67,10 @@ void say(const char* format, ...) {
     va_end(arguments);
     std::printf("\n");
     std::fflush(stdout);
+}
+
+unsigned long long handle_number(HWND window) {
+    return static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window));
 }
 
 void report_child() {
@@ -87,7 +118,7 @@ LRESULT CALLBACK host_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
     }
 }
 
-int preview(const char* saver, const char* option, int width, int height) {
+int preview(const char* saver, const char* option, int width, int height, int sleep_seconds) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA window_class{};
     window_class.lpfnWndProc = host_procedure;
@@ -113,7 +144,7 @@ int preview(const char* saver, const char* option, int width, int height) {
         say("host inside is %ldx%ld, not %dx%d", inside.right, inside.bottom, width, height);
         return 1;
     }
-    const auto handle = static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(host));
+    const unsigned long long handle = handle_number(host);
     say("host %llu", handle);
 
     char command_line[1024];
@@ -131,6 +162,11 @@ int preview(const char* saver, const char* option, int width, int height) {
     CloseHandle(process.hThread);
     saver_process_id = process.dwProcessId;
     say("saver %lu", static_cast<unsigned long>(saver_process_id));
+    if (sleep_seconds > 0) {
+        say("host sleeps");
+        Sleep(static_cast<DWORD>(sleep_seconds) * 1000u);
+        say("host wakes");
+    }
 
     SetTimer(host, 1, 50, nullptr);
     MSG message{};
@@ -190,11 +226,175 @@ int cursor() {
     return 0;
 }
 
+// The command line: the saver, then each argument with "{}" replaced by the window's handle.
+bool owner_command_line(const char* saver, int argc, char** argv, HWND window, char* line,
+                        std::size_t size) {
+    int used = std::snprintf(line, size, "\"%s\"", saver);
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%llu", handle_number(window));
+    for (int index = 0; index < argc && used > 0 && static_cast<std::size_t>(used) < size;
+         ++index) {
+        const char* argument = argv[index];
+        const char* mark = std::strstr(argument, "{}");
+        used +=
+            mark == nullptr
+                ? std::snprintf(line + used, size - static_cast<std::size_t>(used), " %s", argument)
+                : std::snprintf(line + used, size - static_cast<std::size_t>(used), " %.*s%s%s",
+                                static_cast<int>(mark - argument), argument, handle, mark + 2);
+    }
+    return used > 0 && static_cast<std::size_t>(used) < size;
+}
+
+int owner(const char* saver, int argc, char** argv) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = DefWindowProcA;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    window_class.lpszClassName = "VorlinSettingsHost";
+    RegisterClassA(&window_class);
+    host = CreateWindowExA(0, "VorlinSettingsHost", "Vorlin settings host", WS_OVERLAPPEDWINDOW, 40,
+                           40, 480, 360, nullptr, nullptr, instance, nullptr);
+    if (host == nullptr) {
+        say("no host window");
+        return 1;
+    }
+    ShowWindow(host, SW_SHOW);
+    SetForegroundWindow(host);
+    say("host %llu", handle_number(host));
+
+    char command_line[1024];
+    if (!owner_command_line(saver, argc, argv, host, command_line, sizeof command_line)) {
+        say("the command line is too long");
+        return 1;
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(saver, command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        say("cannot start %s: error %lu", command_line, GetLastError());
+        return 1;
+    }
+    CloseHandle(process.hThread);
+    say("saver %lu", static_cast<unsigned long>(process.dwProcessId));
+
+    bool enabled = true;
+    const ULONGLONG end = GetTickCount64() + 60000;
+    while (GetTickCount64() < end) {
+        const DWORD woken = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT);
+        MSG message{};
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        const bool now_enabled = IsWindowEnabled(host) != 0;
+        if (now_enabled != enabled) {
+            enabled = now_enabled;
+            say("host %s", enabled ? "enabled" : "disabled");
+        }
+        if (woken == WAIT_OBJECT_0) {
+            DWORD status = 0;
+            GetExitCodeProcess(process.hProcess, &status);
+            say("saver ended with %lu", static_cast<unsigned long>(status));
+            return 0;
+        }
+    }
+    say("saver still running after 60 s");
+    TerminateProcess(process.hProcess, 1);
+    return 1;
+}
+
+BOOL CALLBACK print_dialog_control(HWND control, LPARAM /*unused*/) {
+    char name[64];
+    GetClassNameA(control, name, sizeof name);
+    if (lstrcmpiA(name, TRACKBAR_CLASSA) == 0) {
+        say("slider %ld in %ld..%ld", static_cast<long>(SendMessageA(control, TBM_GETPOS, 0, 0)),
+            static_cast<long>(SendMessageA(control, TBM_GETRANGEMIN, 0, 0)),
+            static_cast<long>(SendMessageA(control, TBM_GETRANGEMAX, 0, 0)));
+        return TRUE;
+    }
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    if (lstrcmpiA(name, "Button") == 0 && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+        say("check %s", SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? "on" : "off");
+    }
+    return print_control_text(control, 0);
+}
+
+int dialog() {
+    for (int tries = 0; tries < 200; ++tries) {
+        HWND box = FindWindowA("#32770", "Vorlin");
+        if (box != nullptr) {
+            Sleep(200);  // its controls are made with it, their state just after
+            say("owner %llu", handle_number(GetWindow(box, GW_OWNER)));
+            EnumChildWindows(box, print_dialog_control, 0);
+            return 0;
+        }
+        Sleep(50);
+    }
+    say("no dialog titled Vorlin within 10 s");
+    return 1;
+}
+
+void print_manifest_setting(HANDLE context, const wchar_t* name_space, const wchar_t* name) {
+    wchar_t value[256];
+    SIZE_T written = 0;
+    if (QueryActCtxSettingsW(0, context, name_space, name, value, sizeof value / sizeof value[0],
+                             &written) == 0 ||
+        written == 0) {
+        say("%ls: none", name);
+        return;
+    }
+    say("%ls: %ls", name, value);
+}
+
+int manifest(const char* program) {
+    ACTCTXA wanted{};
+    wanted.cbSize = sizeof wanted;
+    wanted.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    wanted.lpSource = program;
+    wanted.lpResourceName = MAKEINTRESOURCEA(1);  // the process's own manifest
+    HANDLE context = CreateActCtxA(&wanted);
+    if (context == INVALID_HANDLE_VALUE) {
+        say("no manifest in %s: error %lu", program, GetLastError());
+        return 1;
+    }
+    print_manifest_setting(context, nullptr, L"dpiAware");  // the 2005 settings
+    print_manifest_setting(context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+                           L"dpiAwareness");
+    ReleaseActCtx(context);
+    return 0;
+}
+
+BOOL CALLBACK print_monitor(HMONITOR /*unused*/, HDC /*unused*/, LPRECT area, LPARAM /*unused*/) {
+    say("monitor %ld,%ld %ldx%ld", area->left, area->top, area->right - area->left,
+        area->bottom - area->top);
+    return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::strcmp(argv[1], "preview") == 0) {
-        return preview(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
+    if ((argc == 6 || argc == 7) && std::strcmp(argv[1], "preview") == 0) {
+        return preview(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
+                       argc == 7 ? std::atoi(argv[6]) : 0);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "owner") == 0) {
+        return owner(argv[2], argc - 3, argv + 3);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "dialog") == 0) {
+        return dialog();
+    }
+    if (argc == 2 && std::strcmp(argv[1], "desktop") == 0) {
+        say("%llu", handle_number(GetDesktopWindow()));
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "manifest") == 0) {
+        return manifest(argv[2]);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "monitors") == 0) {
+        return EnumDisplayMonitors(nullptr, nullptr, print_monitor, 0) != 0 ? 0 : 1;
     }
     if (argc == 2 && std::strcmp(argv[1], "message-box") == 0) {
         return message_box();
@@ -204,6 +404,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(
         stderr,
-        "usage: saver_test_host preview SAVER OPTION WIDTH HEIGHT | message-box | cursor\n");
+        "usage: saver_test_host preview SAVER OPTION WIDTH HEIGHT [SECONDS] | owner SAVER "
+        "[ARGUMENT...] | message-box | dialog | cursor | desktop | monitors | manifest PROGRAM\n");
     return 2;
 }

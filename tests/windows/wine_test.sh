@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows program under Wine, in its own X server and its own Wine prefix: its window, the
-# pink ribbon on black that moves, keys without a character ignored, a character key and
-# closing the window through a window manager ending it with status 0.
-# Usage: wine_test.sh VORLIN_EXE
+# The Windows program under Wine, in its own X server and its own Wine prefix: its manifest's
+# per-monitor DPI awareness, as Windows reads it; its window, the pink ribbon on black that
+# moves, keys without a character ignored, a character key and closing the window through a
+# window manager ending it with status 0.
+# Usage: wine_test.sh VORLIN_EXE SAVER_TEST_HOST
 #
 # Under Wine the program inherits DISPLAY, which freeglut on Windows takes for a display name; it
 # cannot open a device context by that name and says so once at start-up (see
@@ -12,11 +13,19 @@ source "$(dirname "$0")/../../lib/xserver.sh"
 source "$(dirname "$0")/../../lib/window_manager.sh"
 source "$(dirname "$0")/../../lib/wine_prefix.sh"
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+host=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 [ -f "$exe" ] || fail "no program at $1"
-require_tools wine wineboot wineserver xwd convert compare
+[ -f "$host" ] || fail "no test host at $2"
+require_tools wine wineboot wineserver winepath xwd convert compare
 
 xserver_start
 wine_prefix_start
+
+# --- The manifest, as Windows reads it before the program starts (the test host reads it).
+timeout 20 wine "$host" manifest "$(winepath -w "$exe")" 2>/dev/null | tr -d '\r' >"$WORK/manifest.txt"
+[ "$(cat "$WORK/manifest.txt")" = $'dpiAware: true/pm\ndpiAwareness: PerMonitorV2, PerMonitor' ] ||
+    fail "the program's manifest, as Wine reads it: $(tr '\n' ';' <"$WORK/manifest.txt")"
+pass "its manifest declares per-monitor DPI awareness (dpiAware true/pm, dpiAwareness PerMonitorV2)"
 
 # freeglut's message about the display name, exactly, once; nothing else may be on stderr or
 # stdout. Wine's console output ends lines with CRLF.
