@@ -1,11 +1,12 @@
 # Installation and the Debian package.
 #
 # `cmake --install BUILD --prefix PREFIX` puts the program, its manual page, its desktop entry,
-# icon and AppStream metainfo, and the screensaver with its settings description, page and MATE
-# theme, where a desktop, man, software centres, XScreenSaver and MATE expect them; the
-# distributions' recipes (debian/, packaging/) package what it installs. `cpack -G DEB` in the
-# build folder wraps the same files, with a copyright file and changelog, in a .deb whose
-# dependencies dpkg-shlibdeps reads from the libraries the executable really links.
+# icon and AppStream metainfo, the screensaver with its settings description, page and MATE
+# theme, and the Wayland front end with its page, where a desktop, man, software centres,
+# XScreenSaver and MATE expect them; the distributions' recipes (debian/, packaging/) package
+# what it installs. `cpack -G DEB` in the build folder wraps the same files, with a copyright
+# file and changelog, in a .deb whose dependencies dpkg-shlibdeps reads from the libraries the
+# executables really link.
 
 include(GNUInstallDirs)
 
@@ -61,8 +62,10 @@ configure_file(${vorlin_data}/changelog.in ${vorlin_generated}/changelog @ONLY)
 # time stamp of the input, so every build gives the same bytes. Written when CMake configures, so
 # cpack right after a configure that changes the maintainer packs the new changelog; a build
 # configures again when the page changes.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x)
-foreach(vorlin_input IN ITEMS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_generated}/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x
+                                                              ${vorlin_data}/vorlin-wayland.6)
+foreach(vorlin_input IN ITEMS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_data}/vorlin-wayland.6
+                              ${vorlin_generated}/changelog)
     get_filename_component(vorlin_name ${vorlin_input} NAME)
     execute_process(COMMAND ${VORLIN_GZIP} -9 -n -c ${vorlin_input}
                     OUTPUT_FILE ${vorlin_generated}/${vorlin_name}.gz
@@ -80,6 +83,11 @@ set(VORLIN_INSTALLED_PROGRAMS
     # The screensaver where XScreenSaver looks for its programs, under the name the daemon knows
     # it by.
     vorlin-saver:${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+# The Wayland front end beside the program, a command that a user, a compositor's configuration
+# or an idle daemon runs from the PATH.
+if(VORLIN_BUILD_WAYLAND)
+    list(APPEND VORLIN_INSTALLED_PROGRAMS vorlin-wayland:${CMAKE_INSTALL_BINDIR})
+endif()
 foreach(vorlin_program IN LISTS VORLIN_INSTALLED_PROGRAMS)
     string(REPLACE ":" ";" vorlin_program "${vorlin_program}")
     list(GET vorlin_program 0 vorlin_target)
@@ -107,6 +115,10 @@ install(CODE "
 # programs have theirs, named so that `man vorlin` stays the program's page.
 install(FILES ${vorlin_generated}/vorlin.6.gz ${vorlin_generated}/vorlin-saver.6x.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The Wayland front end's page beside the program's, under its own name.
+if(VORLIN_BUILD_WAYLAND)
+    install(FILES ${vorlin_generated}/vorlin-wayland.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 # Under share/applications the entry shows in the desktop's menu, with the icon of the hicolor
 # theme, which every desktop falls back to.
 install(FILES ${vorlin_data}/vorlin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -152,7 +164,13 @@ It needs an X display with OpenGL.
 .
 The package also holds Vorlin as a screensaver for XScreenSaver, in
 /usr/libexec/xscreensaver/vorlin, and as a theme of MATE's screensaver; its
-manual page, vorlin-saver(6x), says how to turn it on.")
+manual page, vorlin-saver(6x), says how to turn it on.
+.
+And vorlin-wayland, for Wayland desktops without X: a window, a live
+wallpaper under the windows of every output (--background) and a
+screensaver for an idle daemon such as swayidle (--overlay); the last two
+need the layer shell of sway and the other wlroots compositors or of KDE
+Plasma. Its manual page is vorlin-wayland(6).")
 # The build keeps its debug information; the package ships the program without it.
 set(CPACK_STRIP_FILES ON)
 

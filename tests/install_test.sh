@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` of the build: exactly the files of tests/packaging/installed_files.txt (the
-# program, its compressed manual page, desktop entry, icons and AppStream metainfo, and the
-# screensaver with its settings description, page and MATE theme), with their modes, at the
+# program, its compressed manual page, desktop entry, icons and AppStream metainfo, the
+# screensaver with its settings description, page and MATE theme, and the Wayland front end with
+# its page when the build has it), with their modes, at the
 # places a desktop, man, software centres, XScreenSaver and MATE look for them, under any prefix;
 # the entries validate, the pages render without a warning and the descriptions are well formed.
 # Usage: install_test.sh BUILD_DIR
@@ -12,6 +13,13 @@ build_dir=$1
 require_tools cmake desktop-file-validate man groff lexgrog gzip xmllint appstreamcli identify
 
 installed_list=$(grep -v '^#' "$(dirname "$0")/packaging/installed_files.txt")
+# The Wayland front end's files, unless the build was configured without it.
+wayland=$(sed -n 's/^VORLIN_BUILD_WAYLAND:BOOL=//p' "$build_dir/CMakeCache.txt")
+if [ "$wayland" != ON ]; then
+    [ "${CI:-}" != "true" ] ||
+        fail "CI builds the Wayland front end, but $build_dir was configured with VORLIN_BUILD_WAYLAND=$wayland"
+    installed_list=$(grep -v ' [^ ]*vorlin-wayland[^ ]*$' <<<"$installed_list")
+fi
 expected_files=$(awk '{print $2}' <<<"$installed_list")
 
 # Installs into ROOT with PREFIX and checks the tree; the files land in ROOT/PREFIX.
@@ -213,3 +221,31 @@ pass "vorlin.xml: label Vorlin, a Frame rate slider for --delay ($low..$high, 30
     fail "the installed screensaver's --help ended with status $?"
 grep -q '^usage: vorlin ' "$WORK/saver-help.txt" || fail "the installed screensaver's --help: $(head -n 2 "$WORK/saver-help.txt")"
 pass "the installed screensaver runs: --help prints its usage"
+
+# --- the Wayland front end
+[ "$wayland" = ON ] || exit 0
+wayland_page=$tree/share/man/man6/vorlin-wayland.6.gz
+located=$(MANPATH=$tree/share/man man -w 6 vorlin-wayland 2>&1) || fail "man -w 6 vorlin-wayland does not find the page: $located"
+[ "$located" = "$wayland_page" ] || fail "man -w 6 vorlin-wayland finds $located, expected $wayland_page"
+MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$wayland_page" >"$WORK/wayland-page.txt" 2>"$WORK/wayland-page.err" ||
+    fail "man -l cannot render the Wayland page: $(head -n 5 "$WORK/wayland-page.err")"
+[ ! -s "$WORK/wayland-page.err" ] || fail "man -l warns about the Wayland page: $(head -n 10 "$WORK/wayland-page.err")"
+gzip -dc "$wayland_page" | groff -ww -z -man 2>"$WORK/wayland-groff.err" ||
+    fail "groff rejects the Wayland page: $(head -n 5 "$WORK/wayland-groff.err")"
+[ ! -s "$WORK/wayland-groff.err" ] || fail "groff -ww warns about the Wayland page: $(head -n 10 "$WORK/wayland-groff.err")"
+head -n 1 "$WORK/wayland-page.txt" | grep -q '^VORLIN-WAYLAND(6) ' ||
+    fail "the Wayland page's header is not VORLIN-WAYLAND(6): $(head -n 1 "$WORK/wayland-page.txt")"
+tr -s ' \n' '  ' <"$WORK/wayland-page.txt" >"$WORK/wayland-page.flat"
+for phrase in 'SYNOPSIS' '--fullscreen' '--background' '--overlay' '--delay microseconds' 'default is 30000' '--fps' \
+    'layer shell' "swayidle -w timeout 300 'vorlin-wayland --overlay'" 'exec vorlin-wayland --background' 'KDE Plasma' \
+    'Autostart' 'GNOME' 'Xwayland' 'SEVERAL OUTPUTS' 'process of its own' 'EXIT STATUS' 'use --fullscreen instead'; do
+    grep -qF -- "$phrase" "$WORK/wayland-page.flat" || fail "the Wayland page does not say \"$phrase\""
+done
+whatis_line=$(lexgrog "$wayland_page" 2>&1) || fail "lexgrog cannot parse the Wayland page's NAME section: $whatis_line"
+[[ $whatis_line == *'"vorlin-wayland - '* ]] || fail "the Wayland page's NAME section reads as: $whatis_line"
+"$tree/bin/vorlin-wayland" --help >"$WORK/wayland-help.txt" 2>&1 || fail "the installed vorlin-wayland --help ended with status $?"
+grep -q '^usage: vorlin-wayland ' "$WORK/wayland-help.txt" || fail "the installed vorlin-wayland --help: $(head -n 2 "$WORK/wayland-help.txt")"
+# Software centres find the package by the command too.
+[ "$(xmllint --xpath 'count(/component/provides/binary[text()="vorlin-wayland"])' "$tree/share/metainfo/org.example.vorlin.metainfo.xml")" = 1 ] ||
+    fail "the AppStream metainfo does not name vorlin-wayland among the binaries it provides"
+pass "the Wayland front end: bin/vorlin-wayland runs (--help prints its usage); its page is found by man -w 6 vorlin-wayland, renders without a warning, says how to use each role; NAME reads as ${whatis_line#*: }; the AppStream metainfo provides it"

@@ -2,11 +2,12 @@
 # The Debian package: its maintainer comes from the cache variable or the packager's DEBFULLNAME
 # and DEBEMAIL; cpack builds it, Debian's lintian reports neither an error nor a warning,
 # its control fields and contents are what a user's dpkg needs, its copyright file carries the
-# licence of LICENSE, its Depends names the packages of the libraries the program and the
-# screensaver link and it suggests xscreensaver or MATE's screensaver; as root it is installed,
-# the installed program and screensaver run in Xvfb and end on a key, XScreenSaver's daemon
-# runs the installed screensaver as its one choice and it draws the ribbon, and the package is
-# removed. (MATE's screensaver runs the theme in tests/x11/saver_mate_test.sh.)
+# licence of LICENSE, its Depends names the packages of the libraries the program, the
+# screensaver and the Wayland front end link (the last no X library) and it suggests xscreensaver
+# or MATE's screensaver; as root it is installed, the installed program and screensaver run in
+# Xvfb and end on a key, XScreenSaver's daemon runs the installed screensaver as its one choice
+# and it draws the ribbon, the installed Wayland front end runs under a headless sway, and the
+# package is removed. (MATE's screensaver runs the theme in tests/x11/saver_mate_test.sh.)
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck source=../lib/xserver.sh
 source "$(dirname "$0")/../lib/xserver.sh"
@@ -65,7 +66,7 @@ pass "the maintainer: the cache variable first, then DEBFULLNAME and DEBEMAIL, t
 # finds nothing to report.
 maintainer="Ada Packager <ada@example.org>"
 configure "$WORK/build" "DEBFULLNAME=Ada Packager" "DEBEMAIL=ada@example.org"
-cmake --build "$WORK/build" --target vorlin vorlin-saver >"$WORK/build.log" 2>&1 ||
+cmake --build "$WORK/build" --target vorlin vorlin-saver vorlin-wayland >"$WORK/build.log" 2>&1 ||
     fail "building the package's program failed: $(tail -n 10 "$WORK/build.log")"
 
 version=$(cache_value CMAKE_PROJECT_VERSION)
@@ -137,20 +138,23 @@ zcat "$WORK/extracted/usr/share/man/man6/vorlin-saver.6x.gz" | cmp -s - "$source
     fail "the packaged screensaver page, uncompressed, differs from data/vorlin-saver.6x"
 cmp -s "$WORK/extracted/usr/share/xscreensaver/config/vorlin.xml" "$source_dir/data/vorlin.xml" ||
     fail "the packaged settings description differs from data/vorlin.xml"
+zcat "$WORK/extracted/usr/share/man/man6/vorlin-wayland.6.gz" | cmp -s - "$source_dir/data/vorlin-wayland.6" ||
+    fail "the packaged Wayland page, uncompressed, differs from data/vorlin-wayland.6"
 grep -qxF 'Exec=/usr/libexec/xscreensaver/vorlin --root' "$WORK/extracted/usr/share/applications/screensavers/vorlin.desktop" ||
     fail "the packaged MATE theme does not run /usr/libexec/xscreensaver/vorlin --root"
 packaged_binary=$WORK/extracted/usr/bin/vorlin
 packaged_saver=$WORK/extracted/usr/libexec/xscreensaver/vorlin
-for binary in "$packaged_binary" "$packaged_saver"; do
+packaged_wayland=$WORK/extracted/usr/bin/vorlin-wayland
+for binary in "$packaged_binary" "$packaged_saver" "$packaged_wayland"; do
     binary_type=$(file -b "$binary")
     [[ $binary_type == ELF*", stripped"* ]] || fail "${binary#"$WORK/extracted"} is not a stripped ELF file: $binary_type"
 done
 # Hardened as Debian's build flags harden: nothing but the control-flow check (which Debian 12's
 # C library cannot pass) missing.
-hardening-check --nocfprotection "$packaged_binary" "$packaged_saver" >"$WORK/hardening.log" 2>&1 ||
+hardening-check --nocfprotection "$packaged_binary" "$packaged_saver" "$packaged_wayland" >"$WORK/hardening.log" 2>&1 ||
     fail "hardening-check --nocfprotection finds protections missing: $(grep -v ': yes' "$WORK/hardening.log")"
 # Debian's packages ship no compiler identification.
-for binary in "$packaged_binary" "$packaged_saver"; do
+for binary in "$packaged_binary" "$packaged_saver" "$packaged_wayland"; do
     ! objdump -h "$binary" | grep -qw '\.comment' || fail "${binary#"$WORK/extracted"} has a .comment section"
 done
 pass "contents: the files of installed_files.txt (the programs stripped, hardened, without .comment), changelog and copyright, root-owned"
@@ -199,9 +203,19 @@ if grep -q -- '-dev$' <<<"$depends_names"; then
     fail "Depends names development packages: $depends"
 fi
 depends_on libx11-6 || fail "Depends does not name libx11-6, which the screensaver links: $depends"
+# The Wayland front end's libraries are named as dependencies of their own, and it links no X
+# library (nor libGL, which would bring GLX and Xlib).
+for library in libwayland-client0 libwayland-egl1 libwayland-cursor0 libxkbcommon0 libegl1; do
+    depends_on "$library" || fail "Depends does not name $library, which vorlin-wayland links: $depends"
+done
+wayland_needed=$(objdump -p "$packaged_wayland" | awk '$1 == "NEEDED" {print $2}')
+if grep -qE '^lib(X11|xcb|GLX|GL)\.so' <<<"$wayland_needed"; then
+    fail "vorlin-wayland links an X library: $(tr '\n' ' ' <<<"$wayland_needed")"
+fi
 # Every library the packaged program and screensaver need is provided by a package that Depends
 # names.
-needed=$(objdump -p "$packaged_binary" "$packaged_saver" | awk '$1 == "NEEDED" {print $2}' | LC_ALL=C sort -u)
+needed=$(objdump -p "$packaged_binary" "$packaged_saver" "$packaged_wayland" | awk '$1 == "NEEDED" {print $2}' |
+    LC_ALL=C sort -u)
 [ -n "$needed" ] || fail "objdump finds no NEEDED library in the packaged programs"
 for soname in $needed; do
     [[ $soname == ld-linux* ]] && continue
@@ -228,7 +242,7 @@ if dpkg-query -W -f='${Status}' vorlin 2>/dev/null | grep -qv 'not-installed'; t
     echo "SKIP: a vorlin package is installed on this machine already; this test leaves it alone"
     exit 77
 fi
-for path in /usr/bin/vorlin /usr/libexec/xscreensaver/vorlin; do
+for path in /usr/bin/vorlin /usr/bin/vorlin-wayland /usr/libexec/xscreensaver/vorlin; do
     if [ -e "$path" ]; then
         [ "${CI:-}" = "true" ] && fail "$path exists already"
         echo "SKIP: $path exists and belongs to no package; this test will not overwrite it"
@@ -318,6 +332,23 @@ done
 ! process_running "$hack" || fail "the screensaver still runs 5 s after -deactivate"
 daemon_exit
 pass "with \"GL: vorlin --root\" under programs:, the daemon runs the installed screensaver, which draws the ribbon and ends on -deactivate"
+
+# The installed Wayland front end, on the PATH, in a window under a headless sway of its own: a
+# key that types a character ends it with status 0.
+require_tools sway swaymsg wtype jq
+# shellcheck source=../lib/sway.sh
+source "$(dirname "$0")/../lib/sway.sh"
+[ "$(command -v vorlin-wayland)" = /usr/bin/vorlin-wayland ] ||
+    fail "vorlin-wayland on PATH is \"$(command -v vorlin-wayland)\", not /usr/bin/vorlin-wayland"
+sway_start 1
+program_start vorlin-wayland
+sway_view_wait app_id vorlin >/dev/null
+sleep 0.5
+program_running || fail "the installed vorlin-wayland ended before a key was pressed"
+sway_keys q
+expect_program_end 3 0 "the key q"
+sway_stop
+pass "the installed vorlin-wayland, on PATH, opens its window under sway and ends with status 0 on a key"
 
 dpkg --remove vorlin >"$WORK/dpkg.log" 2>&1 || fail "dpkg --remove failed: $(tail -n 10 "$WORK/dpkg.log")"
 package_installed=""

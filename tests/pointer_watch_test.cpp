@@ -1,10 +1,11 @@
-// When a move of the pointer ends the Windows screensaver's full-screen window.
+// When a move of the pointer ends a full-screen saver (the Windows saver's window, the Wayland
+// saver's overlay).
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <vector>
 
-#include "windows_saver/pointer_watch.h"
+#include "frame/pointer_watch.h"
 
 namespace {
 

@@ -14,6 +14,11 @@ packages=(
     # under, ps and pgrep to find its processes, xmllint for its settings description, xrandr
     # for two monitors on one screen (also for the screensavers under Wine)
     libx11-dev libgl-dev libglx-dev xscreensaver xscreensaver-gl procps libxml2-utils x11-xserver-utils
+    # the Wayland front end: its libraries, protocols and scanner; a headless sway and its
+    # Xwayland to run it and the GLUT program under, the idle daemon, screenshots, keys, a
+    # terminal for a window and jq for sway's answers
+    libwayland-dev wayland-protocols libegl-dev libxkbcommon-dev pkgconf
+    sway swayidle xwayland grim wtype foot jq
     # installation and the Debian package; the desktop entry's icon, AppStream metainfo; the
     # package's screensaver under MATE's screensaver with a session bus and settings of its own
     desktop-file-utils man-db groff-base dpkg-dev file binutils lintian appstream

@@ -46,7 +46,8 @@ display_usable() {
 build() {
     mkdir -p "$build_dir"
     if ! { cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_BUILD_TESTS=OFF \
-        -DVORLIN_BUILD_BENCHMARKS=OFF && cmake --build "$build_dir" --target vorlin; } >"$build_dir/run.log" 2>&1; then
+        -DVORLIN_BUILD_BENCHMARKS=OFF -DVORLIN_BUILD_WAYLAND=OFF &&
+        cmake --build "$build_dir" --target vorlin; } >"$build_dir/run.log" 2>&1; then
         tail -n 30 "$build_dir/run.log" >&2
         echo "the build failed; its whole output is in $build_dir/run.log" >&2
         exit 1

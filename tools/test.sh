@@ -22,7 +22,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE=ON \
     -DVORLIN_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'x11|install|analysis|benchmark'
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'x11|wayland|install|analysis|benchmark'
 
 # The Windows build, cross-compiled with mingw-w64, and its tests under Wine. Without root a
 # machine that lacks the packages skips it (tools/build-windows.sh exits 77); CI must run it.

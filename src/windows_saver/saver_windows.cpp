@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include "frame/pointer_watch.h"
 #include "windows_saver/monitor_ribbons.h"
-#include "windows_saver/pointer_watch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windows_saver/pointer_watch.h"
+#include "frame/pointer_watch.h"
 
 namespace {
 

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# What the Wayland front end costs against the XScreenSaver saver, in the same run, on one
+# 1280x1024 output with Mesa's software renderer: the X saver full screen in its own Xvfb, and
+# vorlin-wayland in each role under a headless sway of its own (one output, pixman). For each:
+# frames presented per second (glXSwapBuffers and eglSwapBuffers calls, counted by
+# bench/swap_counter.cpp preloaded, in every process of the program), processor time of all the
+# program's processes and threads (from /proc/PID/stat; sway's own compositing and the X server's
+# are not the program's) and their resident memory at the end (VmRSS). A benchmark, not a test:
+# it prints a table and checks nothing, and the test command does not run it.
+#
+# Each row is one function that runs one program and prints one table line with measure_row; to
+# add a row, write a function and add it to the rows list at the end.
+#
+# Usage: wayland_benchmark.sh [BUILD_DIR [SECONDS [WARM_UP_SECONDS]]]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib/xserver.sh"
+source "$here/../lib/sway.sh"
+build=$(cd "${1:-build}" && pwd)
+seconds=${2:-20}
+warm_up=${3:-5}
+
+saver=$build/xscreensaver/vorlin
+wayland_program=$build/vorlin-wayland
+counter=$build/bench/libvorlin_swap_counter.so
+for file in "$saver" "$wayland_program" "$counter"; do
+    [ -e "$file" ] || fail "$file is missing: build $build first"
+done
+ticks_per_second=$(getconf CLK_TCK)
+
+# The X saver's display, and the Wayland one: each only its program's.
+xserver_start 1280x1024x24
+x_display=$DISPLAY
+unset DISPLAY
+sway_start 1 "output HEADLESS-1 resolution 1280x1024"
+
+# The frames the preloaded counter has seen so far.
+swaps() {
+    od -An -t u8 "$1" 2>/dev/null | tr -d ' ' || echo 0
+}
+
+# A process and its descendants, one pid a line.
+process_tree() {
+    echo "$1"
+    descendant_processes "$1"
+}
+
+# Processor time of a process and its descendants so far, in clock ticks. A process that has
+# ended since its pid was listed counts nothing.
+tree_ticks() {
+    local pid total=0
+    for pid in "$@"; do
+        total=$((total + $(cpu_ticks "$pid" || echo 0)))
+    done
+    echo "$total"
+}
+
+# Resident memory of the processes, in KiB.
+tree_resident() {
+    local pid total=0
+    for pid in "$@"; do
+        total=$((total + $(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)))
+    done
+    echo "$total"
+}
+
+# Runs COMMAND... with the frame counter preloaded, lets it warm up, measures it over the run's
+# seconds, ends it and prints "| LABEL | frames/s | % of a core | processes, KiB resident |".
+# Usage: measure_row LABEL COMMAND...
+measure_row() {
+    local label=$1
+    shift
+    local count_file="$WORK/swaps.$RANDOM"
+    : >"$count_file"
+    VORLIN_SWAP_COUNT_FILE=$count_file LD_PRELOAD=$counter "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
+    local pid=$!
+    track_pid "$pid"
+    sleep "$warm_up"
+    kill -0 "$pid" 2>/dev/null || fail "$label: the program ended during the warm-up: $(head -n 3 "$WORK/stderr")"
+    local processes ticks0 swaps0 time0 ticks1 swaps1 time1 resident
+    mapfile -t processes < <(process_tree "$pid")
+    ticks0=$(tree_ticks "${processes[@]}") swaps0=$(swaps "$count_file") time0=$(date +%s.%N)
+    sleep "$seconds"
+    ticks1=$(tree_ticks "${processes[@]}") swaps1=$(swaps "$count_file") time1=$(date +%s.%N)
+    resident=$(tree_resident "${processes[@]}")
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    awk -v label="$label" -v ticks=$((ticks1 - ticks0)) -v frames=$((swaps1 - swaps0)) \
+        -v start="$time0" -v end="$time1" -v hz="$ticks_per_second" -v count="${#processes[@]}" \
+        -v resident="$resident" 'BEGIN {
+        elapsed = end - start
+        printf "| %s | %.1f | %.0f%% | %d, %d |\n", label, frames / elapsed, 100 * ticks / hz / elapsed,
+            count, resident }'
+}
+
+# --- the rows
+
+row_x_saver() {
+    DISPLAY=$x_display measure_row "XScreenSaver saver, \`--root\`, Xvfb, default delay (30000 µs)" "$saver" --root
+}
+
+row_wayland() {
+    measure_row "\`vorlin-wayland $*\`, sway" "$wayland_program" "$@"
+}
+
+rows=(
+    row_x_saver
+    "row_wayland --background"
+    "row_wayland --overlay"
+    "row_wayland --fullscreen"
+    "row_wayland --background --delay 16667"
+    "row_wayland --background --delay 0"
+)
+
+echo "One 1280x1024 output, Mesa's software renderer (llvmpipe), sway 1.7 headless with pixman;" \
+    "each row over $seconds s after $warm_up s; $(date +%F), load $(cut -d ' ' -f 1-3 /proc/loadavg), $(nproc) cores"
+echo
+echo "| what | frames per second | processor time | processes, resident KiB |"
+echo "|---|---|---|---|"
+for row in "${rows[@]}"; do
+    # shellcheck disable=SC2086 # a function name and its arguments
+    $row
+done

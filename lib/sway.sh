@@ -1,0 +1,342 @@
+# shellcheck shell=bash
+# The Wayland part of the shell test harness: a headless sway of the test's own, the program
+# under it, its outputs, keys, pointer and screenshots. Source this file; it brings the general
+# part, lib/harness.sh, with it.
+#
+# sway refuses to run as root, so it runs as an unprivileged user (nobody) with a runtime folder
+# of its own inside the test's folder; the clients (the program, grim, wtype, swaymsg) run as the
+# test's own user and reach it through that folder. Every test starts its own sway, so tests run
+# side by side, and ends only the processes it started. Every wait has a time limit.
+
+# Once only: a script that sources the X part too has the harness already, and its folder.
+# shellcheck source=harness.sh
+declare -F track_pid >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+
+SWAY_USER=65534 # nobody
+SWAY_PID=""
+SWAY_RUNTIME=""
+PROGRAM_PID=""
+PROGRAM_STATUS=""
+# The one definition of a lit pixel and the picture statistics, as the X harness uses them.
+SWAY_PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pictures.js"
+
+# Starts sway as the unprivileged user with the runtime folder RUNTIME (its configuration in
+# RUNTIME/config), its log in LOG and the variables given, waits until it answers with OUTPUTS
+# active outputs, and exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for the clients.
+# Sets SWAY_LAUNCHED to its pid. Usage: _sway_launch RUNTIME LOG OUTPUTS NAME=VALUE...
+SWAY_LAUNCHED=""
+_sway_launch() {
+    local runtime=$1 log=$2 outputs=$3 pid socket ipc
+    shift 3
+    chown -R "$SWAY_USER:$SWAY_USER" "$runtime"
+    chmod 700 "$runtime"
+    setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups \
+        env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_RENDERER=pixman "$@" \
+        sway -c "$runtime/config" >"$log" 2>&1 </dev/null &
+    pid=$!
+    track_pid "$pid"
+    for _ in $(seq 100); do
+        socket=$(find "$runtime" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n 1)
+        ipc=$(find "$runtime" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
+        if [ -n "$socket" ] && [ -n "$ipc" ] &&
+            [ "$(SWAYSOCK=$ipc swaymsg -t get_outputs -r 2>/dev/null | jq '[.[] | select(.active)] | length')" = "$outputs" ]; then
+            export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
+            SWAY_LAUNCHED=$pid
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "sway did not start with $outputs outputs within 10 s: $(grep -v 'drm\|DRM\|libinput\|X11-unix' "$log" | tail -n 5)"
+}
+
+# The lines of a configuration: no title bars or borders, each output 640x480, then the lines
+# given, then Xwayland off unless a line turns it on.
+_sway_configuration() {
+    local outputs=$1 prefix=$2 index
+    shift 2
+    echo "default_border none"
+    echo "default_floating_border none"
+    for index in $(seq "$outputs"); do
+        echo "output $prefix-$index resolution 640x480"
+    done
+    printf '%s\n' "$@"
+    [[ " $* " == *" xwayland "* ]] || echo "xwayland disable"
+}
+
+# Starts sway on its headless backend with OUTPUTS outputs (HEADLESS-1, HEADLESS-2, ...), each
+# 640x480 unless a line of the configuration says otherwise, no title bars or borders, Xwayland
+# off unless a line turns it on; every further argument is one more line of its configuration.
+# Exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for the clients.
+# Usage: sway_start OUTPUTS [CONFIGURATION_LINE...]
+sway_start() {
+    local outputs=$1
+    shift
+    require_tools sway swaymsg setpriv jq
+    [ -z "$SWAY_PID" ] || fail "sway_start: this test's sway runs already"
+    # The unprivileged user must reach its runtime folder inside the test's folder.
+    chmod 711 "$WORK"
+    SWAY_RUNTIME=$(mktemp -d "$WORK/sway.XXXXXX")
+    _sway_configuration "$outputs" HEADLESS "$@" >"$SWAY_RUNTIME/config"
+    _sway_launch "$SWAY_RUNTIME" "$WORK/sway.log" "$outputs" WLR_BACKENDS=headless \
+        WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS="$outputs"
+    SWAY_PID=$SWAY_LAUNCHED
+}
+
+# Starts a second sway inside this test's sway, on its Wayland backend, with OUTPUTS outputs
+# (WL-1, WL-2, ...) that are windows of the first: an output is unplugged, as a monitor is, by
+# closing its window (sway_unplug), which sway 1.7's headless outputs cannot be. From here on the
+# clients' variables name the inner sway; OUTER_SWAYSOCK names the first.
+# Usage: sway_start_nested OUTPUTS [CONFIGURATION_LINE...]
+OUTER_SWAYSOCK=""
+sway_start_nested() {
+    local outputs=$1 runtime
+    shift
+    [ -n "$SWAY_PID" ] || fail "sway_start_nested: start the outer sway first"
+    OUTER_SWAYSOCK=$SWAYSOCK
+    runtime=$(mktemp -d "$WORK/nested.XXXXXX")
+    _sway_configuration 0 WL "$@" >"$runtime/config"
+    # The outer sway's socket by its path, as libwayland takes an absolute WAYLAND_DISPLAY.
+    _sway_launch "$runtime" "$WORK/nested.log" "$outputs" WLR_BACKENDS=wayland WLR_WL_OUTPUTS="$outputs" \
+        WAYLAND_DISPLAY="$SWAY_RUNTIME/$WAYLAND_DISPLAY"
+}
+
+# Unplugs OUTPUT of the inner sway by closing its window in the outer one, and waits until the
+# inner sway has no such output.
+sway_unplug() {
+    local output=$1
+    SWAYSOCK=$OUTER_SWAYSOCK swaymsg "[title=\"wlroots - $output\"] kill" >/dev/null ||
+        fail "the outer sway did not close the window of $output"
+    for _ in $(seq 50); do
+        sway_output_names | grep -qx "$output" || return 0
+        sleep 0.1
+    done
+    fail "$output is still there 5 s after its window was closed"
+}
+
+# Ends this test's sway with SIGNAL (TERM unless given) and waits for it.
+sway_stop() {
+    local signal=${1:-TERM}
+    [ -n "$SWAY_PID" ] || return 0
+    kill "-$signal" "$SWAY_PID" 2>/dev/null || true
+    wait "$SWAY_PID" 2>/dev/null || true
+    SWAY_PID=""
+}
+
+# A sway command; fails the test when sway refuses it.
+sway_command() {
+    local answer
+    answer=$(swaymsg -- "$@" 2>&1) || fail "swaymsg $* failed: $answer"
+}
+
+# The names of the active outputs, one a line.
+sway_output_names() {
+    swaymsg -t get_outputs -r | jq -r '.[] | select(.active) | .name'
+}
+
+# The views in sway's tree as JSON lines of {app_id, shell (xdg_shell or xwayland), name,
+# fullscreen, rect}.
+sway_views() {
+    swaymsg -t get_tree -r | jq -c '.. | objects | select(has("app_id") and (.type == "con" or .type == "floating_con"))
+        | {app_id, shell, name, fullscreen: .fullscreen_mode, rect}'
+}
+
+# Waits up to 10 s for a view whose field FIELD (app_id, shell or name) is VALUE and prints it.
+sway_view_wait() {
+    local field=$1 value=$2 view
+    for _ in $(seq 100); do
+        view=$(sway_views | jq -c --arg value "$value" "select(.$field == \$value)" | head -n 1)
+        [ -n "$view" ] && echo "$view" && return 0
+        sleep 0.1
+    done
+    fail "no view with $field \"$value\" within 10 s: $(sway_views | head -n 5)"
+}
+
+# A screenshot of OUTPUT as FILE (PNG); CURSOR=with-cursor draws the pointer into it.
+sway_screenshot() {
+    local output=$1 file=$2 cursor=${3:-}
+    require_tools grim
+    timeout 20 grim ${cursor:+-c} -o "$output" "$file" 2>"$WORK/grim.err" ||
+        fail "grim could not take a screenshot of $output: $(head -n 3 "$WORK/grim.err")"
+}
+
+# Types with wtype after a pause, so that the program has the keyboard that wtype's virtual one
+# gives the seat before the first key: sway_keys WTYPE_ARGUMENT...
+sway_keys() {
+    require_tools wtype
+    timeout 10 wtype -s 300 "$@" 2>"$WORK/wtype.err" || fail "wtype $* failed: $(head -n 3 "$WORK/wtype.err")"
+}
+
+# Gives the seat a pointer device (headless sway has none, so clients get no pointer) until the
+# test ends; `sway_command seat - cursor ...` then moves and clicks it.
+# Usage: sway_pointer_start TEST_CLIENT
+sway_pointer_start() {
+    local client=$1
+    mkfifo "$WORK/pointer.in"
+    "$client" pointer <"$WORK/pointer.in" >"$WORK/pointer.out" 2>"$WORK/pointer.err" &
+    track_pid $!
+    exec 9>"$WORK/pointer.in"
+    for _ in $(seq 50); do
+        grep -qx ready "$WORK/pointer.out" && return 0
+        sleep 0.1
+    done
+    fail "the test client's pointer device did not start: $(head -n 3 "$WORK/pointer.err")"
+}
+
+# Starts a terminal, foot, whose background is the colour RRGGBB (hexadecimal), as an ordinary
+# window of the desktop, and waits for sway to show it; it ends with the test.
+sway_terminal_start() {
+    local colour=$1
+    require_tools foot
+    foot --override="colors.background=$colour" sleep 1000 >"$WORK/foot.log" 2>&1 </dev/null &
+    track_pid $!
+    sway_view_wait app_id foot >/dev/null
+}
+
+# --- the program
+
+# Starts the program in the background with its output captured; sets PROGRAM_PID.
+program_start() {
+    "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
+    PROGRAM_PID=$!
+    track_pid "$PROGRAM_PID"
+}
+
+program_running() {
+    kill -0 "$PROGRAM_PID" 2>/dev/null
+}
+
+# Waits up to SECONDS (fractions allowed) for the program to end; sets PROGRAM_STATUS. Returns 1
+# if it still runs.
+program_wait_exit() {
+    local limit=$1 waited=0 steps
+    steps=$(awk -v s="$limit" 'BEGIN { printf "%d", s * 20 }')
+    while program_running; do
+        [ "$waited" -ge "$steps" ] && return 1
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    wait "$PROGRAM_PID"
+    PROGRAM_STATUS=$?
+    return 0
+}
+
+# Fails unless the program ends within SECONDS with STATUS, having written nothing; WHAT says
+# what ended it.
+expect_program_end() {
+    local seconds=$1 status=$2 what=$3
+    program_wait_exit "$seconds" || fail "$what did not end the program within $seconds s"
+    [ "$PROGRAM_STATUS" -eq "$status" ] || fail "$what ended the program with status $PROGRAM_STATUS, not $status"
+    [ ! -s "$WORK/stdout" ] || fail "$what: the program wrote to stdout: $(head -c 200 "$WORK/stdout")"
+    [ ! -s "$WORK/stderr" ] || fail "$what: the program wrote to stderr: $(head -c 200 "$WORK/stderr")"
+}
+
+# Whether the process runs: it exists and has not ended (a process that ended and that no parent
+# has collected yet, a zombie, exists still).
+process_alive() {
+    local state
+    state=$(awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+# The processes a process started and that still run, one pid a line.
+child_processes() {
+    pgrep -P "$1" || true
+}
+
+# The processes a process started, those they started, and so on, one pid a line.
+descendant_processes() {
+    local child
+    for child in $(child_processes "$1"); do
+        echo "$child"
+        descendant_processes "$child"
+    done
+}
+
+# --- pictures
+
+# The picture tool's statistics of FILE: width height black_pixels lit_pixels mean_red mean_green
+# mean_blue pink_ordered near_white lit_min_x lit_max_x lit_min_y lit_max_y.
+sway_picture_stats() {
+    require_tools node
+    node "$SWAY_PICTURES_JS" stats "$1" || fail "the picture tool cannot read $1"
+}
+
+# Cuts WIDTHxHEIGHT+X+Y out of a picture into a new PNG (8-bit RGB, as the picture tool reads
+# it) and prints its name.
+picture_crop() {
+    local file=$1 geometry=$2 out
+    require_tools convert
+    out=$(mktemp "$WORK/crop.XXXXXX.png")
+    convert "$file" -crop "$geometry" +repage -depth 8 "PNG24:$out" || fail "convert cannot crop $file"
+    echo "$out"
+}
+
+# Pixels of FILE that are exactly the colour "R,G,B" (not black): every other pixel made black,
+# then that colour white, and the white counted.
+colour_pixels() {
+    convert "$1" -alpha off -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" -colorspace gray \
+        -format '%[fx:round(mean*w*h)]\n' info: || fail "convert cannot count colours in $1"
+}
+
+# A pink ribbon on black in FILE of WIDTH x HEIGHT with LEAST_LIT lit pixels or more: at least
+# half the pixels black, lit pixels leading in red, then blue, then green. Prints the figures.
+expect_ribbon() {
+    local file=$1 expected_width=$2 expected_height=$3 least_lit=$4
+    local width height black lit red green blue ordered rest
+    read -r width height black lit red green blue ordered rest < <(sway_picture_stats "$file")
+    echo "$(basename "$file"): ${width}x$height, black $black, lit $lit (mean red $red green $green blue $blue, ordered $ordered)"
+    [ "$width" -eq "$expected_width" ] && [ "$height" -eq "$expected_height" ] ||
+        fail "$file is ${width}x$height, expected ${expected_width}x$expected_height"
+    [ $((black * 2)) -ge $((width * height)) ] || fail "$file: fewer than half the pixels are black"
+    [ "$lit" -ge "$least_lit" ] || fail "$file: only $lit lit pixels, expected $least_lit or more"
+    awk -v r="$red" -v g="$green" -v b="$blue" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }' ||
+        fail "$file: lit pixels are not pink (mean red $red, green $green, blue $blue)"
+    [ $((ordered * 100)) -ge $((lit * 95)) ] || fail "$file: only $ordered of $lit lit pixels have red >= blue >= green"
+}
+
+# Waits up to SECONDS for a screenshot of OUTPUT that shows the ribbon, kept as FILE: at least
+# half its pixels black (the desktop's grey and a window's colours are no black) and LEAST_LIT
+# lit pixels or more.
+wait_for_ribbon() {
+    local output=$1 file=$2 least_lit=$3 seconds=$4 width height black lit rest
+    for _ in $(seq $((seconds * 4))); do
+        sway_screenshot "$output" "$file"
+        read -r width height black lit rest < <(sway_picture_stats "$file")
+        [ $((black * 2)) -ge $((width * height)) ] && [ "$lit" -ge "$least_lit" ] && return 0
+        sleep 0.25
+    done
+    fail "$output shows no ribbon after $seconds s: $black of $((width * height)) pixels black, $lit lit"
+}
+
+# Pixels that differ between two pictures of one size (by more than LEVEL of 255, 0 unless
+# given).
+changed_pixels() {
+    local changed
+    changed=$(node "$SWAY_PICTURES_JS" changed "$1" "$2" ${3:+"$3"}) || fail "the picture tool cannot compare $1 and $2"
+    echo "${changed%% *}"
+}
+
+# Of two pictures of one size, the pixels lit in one and not in the other as a fraction of those
+# lit in either (the union is the pictures' channel-wise maximum): 0 for the same ribbon, near 1
+# for two unrelated ones.
+lit_difference() {
+    local first=$1 second=$2 union="$1.union.png" a b u
+    convert "$first" "$second" -compose lighten -composite -depth 8 "PNG24:$union" || fail "convert cannot combine $first and $second"
+    a=$(node "$SWAY_PICTURES_JS" lit-fraction "$first")
+    b=$(node "$SWAY_PICTURES_JS" lit-fraction "$second")
+    u=$(node "$SWAY_PICTURES_JS" lit-fraction "$union")
+    awk -v a="$a" -v b="$b" -v union="$u" 'BEGIN { if (union == 0) { print 0; exit }
+        printf "%.3f\n", (2 * union - a - b) / union }'
+}
+
+# How much finer than its half-size copy a picture is: the pixels that change by more than 24 of
+# 255 when it is halved and doubled again (by pixel replication). A buffer drawn at the output's
+# own pixels has detail in every pixel along the ribbon's edges; one drawn at half the pixels and
+# enlarged by the compositor has next to none.
+fine_detail() {
+    local file=$1 coarse="$1.coarse.png" size
+    size=$(identify -format '%wx%h' "$file")
+    convert "$file" -sample 50% -sample "$size!" -depth 8 "PNG24:$coarse" || fail "convert cannot resample $file"
+    changed_pixels "$file" "$coarse" 24
+}

@@ -1,0 +1,180 @@
+#include "wayland/wayland_options.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// An option as written: its name without the dashes, and the value after "=" if there is one.
+struct OptionWord {
+    const char* name;
+    std::size_t length;
+    const char* value;  // nullptr without "="
+};
+
+// "-name", "--name", "-name=value" or "--name=value"; anything else is no option.
+bool read_option_word(const char* argument, OptionWord* word) {
+    if (argument[0] != '-' || argument[1] == '\0') {
+        return false;
+    }
+    const char* name = argument[1] == '-' ? argument + 2 : argument + 1;
+    const char* equals = std::strchr(name, '=');
+    word->name = name;
+    word->length = equals != nullptr ? static_cast<std::size_t>(equals - name) : std::strlen(name);
+    word->value = equals != nullptr ? equals + 1 : nullptr;
+    return true;
+}
+
+bool is_named(const OptionWord& word, const char* name) {
+    return std::strlen(name) == word.length && std::strncmp(word.name, name, word.length) == 0;
+}
+
+// Decimal digits only, at least one, no greater than the longest delay; checked at every digit,
+// so a long run of digits cannot wrap around.
+bool parse_delay(const char* text, std::int64_t* delay) {
+    if (*text == '\0') {
+        return false;
+    }
+    std::int64_t total = 0;
+    for (const char* digit = text; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9') {
+            return false;
+        }
+        total = total * 10 + (*digit - '0');
+        if (total > longest_wayland_delay) {
+            return false;
+        }
+    }
+    *delay = total;
+    return true;
+}
+
+WaylandOptionResult failed(WaylandOptionResult result, WaylandOptionError error,
+                           const char* culprit) {
+    result.error = error;
+    result.culprit = culprit;
+    return result;
+}
+
+// The role an option word names, if it names one: --fullscreen is the window's.
+bool names_role(const OptionWord& word, WaylandRole* role) {
+    if (is_named(word, "background")) {
+        *role = WaylandRole::background;
+    } else if (is_named(word, "overlay")) {
+        *role = WaylandRole::overlay;
+    } else if (is_named(word, "fullscreen")) {
+        *role = WaylandRole::window;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+WaylandOptionResult parse_wayland_options(int argc, const char* const* argv) {
+    WaylandOptionResult result;
+    const char* role_argument = nullptr;  // the first option that chose a role
+    for (int index = 1; index < argc; ++index) {
+        const char* argument = argv[index];
+        OptionWord word{};
+        if (!read_option_word(argument, &word)) {
+            return failed(result, WaylandOptionError::unexpected_argument, argument);
+        }
+        if (is_named(word, "delay")) {
+            const char* value = word.value;
+            if (value == nullptr) {
+                if (index + 1 >= argc) {
+                    return failed(result, WaylandOptionError::missing_value, argument);
+                }
+                value = argv[++index];
+            }
+            if (!parse_delay(value, &result.options.delay_microseconds)) {
+                return failed(result, WaylandOptionError::malformed_delay, value);
+            }
+            continue;
+        }
+        // The rest are flags: a value is no part of them.
+        if (word.value != nullptr) {
+            return failed(result, WaylandOptionError::unknown_option, argument);
+        }
+        WaylandRole role = WaylandRole::window;
+        if (names_role(word, &role)) {
+            const bool fullscreen = role == WaylandRole::window;
+            if (role_argument != nullptr &&
+                (role != result.options.role || fullscreen != result.options.fullscreen)) {
+                result.other = role_argument;
+                return failed(result, WaylandOptionError::conflicting_roles, argument);
+            }
+            role_argument = argument;
+            result.options.role = role;
+            result.options.fullscreen = fullscreen;
+        } else if (is_named(word, "fps")) {
+            result.options.show_frame_rate = true;
+        } else if (is_named(word, "help") || is_named(word, "h")) {
+            result.options.help = true;
+            return result;
+        } else {
+            return failed(result, WaylandOptionError::unknown_option, argument);
+        }
+    }
+    return result;
+}
+
+void format_wayland_option_error(const WaylandOptionResult& result, const char* program,
+                                 char* buffer, std::size_t size) {
+    static_assert(longest_wayland_delay == 10000000, "the delay's message names its limit");
+    const char* culprit = result.culprit != nullptr ? result.culprit : "";
+    const char* other = result.other != nullptr ? result.other : "";
+    int written = 0;
+    switch (result.error) {
+        case WaylandOptionError::none:
+            written = std::snprintf(buffer, size, "%s: no error", program);
+            break;
+        case WaylandOptionError::unknown_option:
+            written = std::snprintf(buffer, size, "%s: unknown option '%s'", program, culprit);
+            break;
+        case WaylandOptionError::missing_value:
+            written =
+                std::snprintf(buffer, size, "%s: option '%s' needs a value", program, culprit);
+            break;
+        case WaylandOptionError::malformed_delay:
+            written = std::snprintf(buffer, size,
+                                    "%s: malformed delay '%s' for --delay (microseconds, 0 to "
+                                    "10000000)",
+                                    program, culprit);
+            break;
+        case WaylandOptionError::unexpected_argument:
+            written = std::snprintf(buffer, size, "%s: unexpected argument '%s'", program, culprit);
+            break;
+        case WaylandOptionError::conflicting_roles:
+            written = std::snprintf(buffer, size,
+                                    "%s: '%s' and '%s' cannot be combined (choose one of "
+                                    "--fullscreen, --background and --overlay)",
+                                    program, other, culprit);
+            break;
+    }
+    if (written < 0 && size > 0) {
+        buffer[0] = '\0';
+    }
+}
+
+void write_wayland_usage(std::FILE* stream, const char* program) {
+    // Nothing useful is left to do when the stream cannot be written.
+    static_cast<void>(std::fprintf(
+        stream,
+        "usage: %s [--fullscreen | --background | --overlay] [--delay MICROSECONDS] [--fps]\n"
+        "  (no role)             a window titled \"Vorlin\"; a key that types a character or\n"
+        "                        closing the window ends it\n"
+        "  --fullscreen          the window, full screen\n"
+        "  --background          a live wallpaper: the background layer of every output\n"
+        "  --overlay             a screensaver over every output, for an idle daemon such as\n"
+        "                        swayidle; a key, a click or a move of the pointer ends it\n"
+        "  --delay MICROSECONDS  time from one frame to the next (default 30000)\n"
+        "  --fps                 show the frame rate in the top left corner\n"
+        "  --help                show this and exit\n"
+        "--background and --overlay need a compositor with the layer shell (sway and the other\n"
+        "wlroots compositors, KDE Plasma); elsewhere use --fullscreen.\n",
+        program));
+}

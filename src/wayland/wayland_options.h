@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "frame/frame_deadline.h"
+
+// The Wayland front end's command line, read without any Wayland call, so every form can be
+// tested apart from a compositor.
+
+// What the program is on the desktop.
+enum class WaylandRole {
+    window,      // an ordinary window titled "Vorlin" (the default)
+    background,  // the background layer of every output, under the windows: a live wallpaper
+    overlay,     // the overlay layer of every output, ended by input: a screensaver
+};
+
+struct WaylandOptions {
+    WaylandRole role = WaylandRole::window;
+    bool fullscreen = false;                                // the window asks to be full screen
+    std::int64_t delay_microseconds = default_frame_delay;  // from one frame's start to the next
+    bool show_frame_rate = false;
+    bool help = false;
+};
+
+enum class WaylandOptionError {
+    none,
+    unknown_option,
+    missing_value,  // --delay last, without its value
+    malformed_delay,
+    unexpected_argument,  // a word that is no option
+    conflicting_roles,    // two of --background, --overlay and --fullscreen
+};
+
+struct WaylandOptionResult {
+    WaylandOptions options;
+    WaylandOptionError error = WaylandOptionError::none;
+    // The argument or value at fault, pointing into the input; for conflicting roles the later
+    // of the two, and `other` the earlier.
+    const char* culprit = nullptr;
+    const char* other = nullptr;
+};
+
+constexpr std::int64_t longest_wayland_delay = 10000000;  // 10 s, as the X saver allows
+
+// Reads the arguments after the program's name, stopping at the first error or at --help.
+// Options take one dash or two, and a value as the next argument or after "=". A later --delay
+// overrides an earlier one; a role may be repeated, but two different roles are refused.
+WaylandOptionResult parse_wayland_options(int argc, const char* const* argv);
+
+// The one line that says what is wrong, "PROGRAM: ...", without a newline; written into `buffer`
+// and cut to fit.
+void format_wayland_option_error(const WaylandOptionResult& result, const char* program,
+                                 char* buffer, std::size_t size);
+
+// The usage, several lines, to `stream`.
+void write_wayland_usage(std::FILE* stream, const char* program);

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The window, under a headless sway: titled "Vorlin" with app id vorlin, the pink ribbon moving;
+# resized by the compositor, the picture fills exactly the new size; a key that types no
+# character leaves it, one that does ends it with 0, as closing it does; --fullscreen covers the
+# output; sharp at scale 2; hidden on another workspace it draws nothing and takes no processor
+# time; --fps shows the frame rate, a figure that follows the pace; SIGINT and SIGTERM end it with
+# 0 within a second, also without a delay.
+# Usage: window_test.sh PROGRAM TEST_CLIENT
+source "$(dirname "$0")/../../lib/sway.sh"
+program=$1
+require_tools grim wtype convert identify node
+
+sway_start 1 "output HEADLESS-1 resolution 640x480"
+
+# Starts the program in a window and waits for sway to show it.
+start_window() {
+    program_start "$program" "$@"
+    sway_view_wait app_id vorlin >/dev/null
+}
+
+start_window
+view=$(sway_view_wait app_id vorlin)
+[ "$(jq -r .name <<<"$view")" = Vorlin ] || fail "the window's title is not Vorlin: $view"
+sleep 3
+program_running || fail "the program ended within 3 s"
+sway_screenshot HEADLESS-1 "$WORK/first.png"
+sleep 1
+sway_screenshot HEADLESS-1 "$WORK/second.png"
+expect_ribbon "$WORK/first.png" 640 480 300
+expect_ribbon "$WORK/second.png" 640 480 300
+changed=$(changed_pixels "$WORK/first.png" "$WORK/second.png")
+[ "$changed" -ge 100 ] || fail "only $changed pixels changed in 1 s: the picture does not move"
+pass "a window titled Vorlin, app id vorlin, tiled over the 640x480 output: a pink ribbon that moves ($changed pixels in 1 s)"
+
+# Resized by the compositor: floating at 400x300 in the corner. The buffer must be exactly the new
+# size: sway shows a surface at its buffer's size, so a larger one would cover its grey desktop
+# beside the window, and a smaller one would leave a strip of grey inside it (a few pixels of the
+# ribbon itself may have the desktop's colour).
+sway_command '[app_id=vorlin] floating enable, resize set 400 300, move position 0 0'
+sleep 1
+sway_screenshot HEADLESS-1 "$WORK/resized.png"
+inside=$(picture_crop "$WORK/resized.png" 400x300+0+0)
+expect_ribbon "$inside" 400 300 100
+grey_inside=$(colour_pixels "$inside" 63,63,63)
+grey_beside=$(colour_pixels "$(picture_crop "$WORK/resized.png" 240x480+400+0)" 63,63,63)
+grey_below=$(colour_pixels "$(picture_crop "$WORK/resized.png" 400x180+0+300)" 63,63,63)
+[ "$grey_inside" -lt 1200 ] || fail "resized to 400x300, $grey_inside pixels of the window show the desktop"
+[ "$grey_beside" -eq $((240 * 480)) ] && [ "$grey_below" -eq $((400 * 180)) ] ||
+    fail "resized to 400x300, the picture reaches beyond the window (desktop pixels beside it $grey_beside of $((240 * 480)), below it $grey_below of $((400 * 180)))"
+pass "resized to 400x300 by the compositor, the picture fills exactly the new size"
+
+# Keys, through wtype's virtual keyboard.
+for key in Left F1 Shift_L Home; do
+    sway_keys -k "$key"
+    sleep 0.2
+    program_running || fail "key $key ended the program"
+done
+pass "keys that type no character (Left, F1, Shift, Home) leave it running"
+sway_keys q
+expect_program_end 3 0 "the key q"
+pass "q ends it with status 0, silently"
+for key in Escape space Return; do
+    start_window
+    sway_keys -k "$key"
+    expect_program_end 3 0 "the key $key"
+done
+pass "Escape, space and Return each end it with status 0"
+
+start_window
+sleep 0.5
+sway_command '[app_id=vorlin] kill'
+expect_program_end 3 0 "closing the window"
+pass "closed by the compositor (swaymsg kill), it ends with status 0, silently"
+
+# --- hidden: on a workspace that is not shown, the compositor asks for no frames
+start_window
+sleep 1
+ticks=$(cpu_ticks "$PROGRAM_PID")
+sleep 2
+visible=$(($(cpu_ticks "$PROGRAM_PID") - ticks))
+sway_command '[app_id=vorlin] move to workspace 2'
+sleep 0.5
+ticks=$(cpu_ticks "$PROGRAM_PID")
+sleep 2
+hidden=$(($(cpu_ticks "$PROGRAM_PID") - ticks))
+echo "processor time in 2 s: $visible ticks shown, $hidden hidden"
+[ "$hidden" -le 1 ] && [ "$visible" -gt "$hidden" ] ||
+    fail "hidden on another workspace it used $hidden clock ticks in 2 s (shown: $visible)"
+sway_command 'workspace 2'
+sleep 1
+sway_screenshot HEADLESS-1 "$WORK/back.png"
+expect_ribbon "$WORK/back.png" 640 480 100
+kill -TERM "$PROGRAM_PID"
+expect_program_end 1 0 SIGTERM
+sway_command 'workspace 1'
+pass "hidden on another workspace it takes $hidden clock ticks in 2 s (shown: $visible), and draws again when shown; SIGTERM ends it with 0"
+
+# --- full screen, beside a terminal that a tiled window would share the output with
+sway_terminal_start 00ff00
+start_window --fullscreen
+sleep 2
+view=$(sway_view_wait app_id vorlin)
+[ "$(jq -r .fullscreen <<<"$view")" = 1 ] || fail "--fullscreen: sway does not show the window full screen: $view"
+sway_screenshot HEADLESS-1 "$WORK/fullscreen.png"
+expect_ribbon "$WORK/fullscreen.png" 640 480 300
+terminal=$(colour_pixels "$WORK/fullscreen.png" 0,255,0)
+[ "$terminal" -eq 0 ] || fail "--fullscreen: $terminal pixels of the terminal show beside the window"
+kill -INT "$PROGRAM_PID"
+expect_program_end 1 0 SIGINT
+sway_command '[app_id=foot] kill'
+pass "--fullscreen covers the whole output, over the terminal beside it; SIGINT ends it with status 0 within a second"
+
+# Without a delay it waits only for the compositor's frames, and a signal must still get through.
+start_window --delay 0
+sleep 1
+kill -TERM "$PROGRAM_PID"
+expect_program_end 1 0 "SIGTERM at --delay 0"
+pass "--delay 0: SIGTERM ends it with status 0 within a second"
+
+# --- --fps: white text in the corner, another figure at another pace
+corner_text() {
+    convert "$1" -crop 160x40+0+0 +repage -fill black +opaque white -depth 8 "PNG24:$2"
+}
+for delay in 30000 100000; do
+    start_window --fps --delay "$delay"
+    sleep 3
+    sway_screenshot HEADLESS-1 "$WORK/fps-$delay.png"
+    corner_text "$WORK/fps-$delay.png" "$WORK/text-$delay.png"
+    read -r _ _ _ lit _ _ _ _ _ min_x max_x min_y max_y < <(sway_picture_stats "$WORK/text-$delay.png")
+    # "NN.N fps": 8 characters of 12 pixels, 14 high, 8 pixels from the corner.
+    [ "$lit" -ge 100 ] || fail "--fps --delay $delay: only $lit white pixels in the corner"
+    [ "$min_x" -ge 8 ] && [ "$max_x" -le 110 ] && [ "$min_y" -ge 8 ] && [ "$max_y" -le 22 ] ||
+        fail "--fps --delay $delay: white pixels at x $min_x..$max_x, y $min_y..$max_y, not one line at the corner"
+    kill -TERM "$PROGRAM_PID"
+    expect_program_end 1 0 "SIGTERM under --fps"
+done
+changed=$(changed_pixels "$WORK/text-30000.png" "$WORK/text-100000.png")
+[ "$changed" -ge 20 ] || fail "the figure at --delay 100000 looks like the one at 30000 ($changed pixels differ)"
+pass "--fps: one line of white text in the top left corner; its figure differs at --delay 100000 ($changed pixels)"
+
+# --- scale 2: drawn at the output's pixels, not enlarged by the compositor
+sway_command output HEADLESS-1 scale 2
+start_window
+sleep 3
+sway_screenshot HEADLESS-1 "$WORK/scale2.png"
+expect_ribbon "$WORK/scale2.png" 640 480 100
+detail=$(fine_detail "$WORK/scale2.png")
+echo "at scale 2: $detail pixels of detail finer than 2x2 blocks"
+[ "$detail" -ge 100 ] || fail "at scale 2 the picture has only $detail pixels finer than 2x2 blocks: it is enlarged, not drawn at the output's pixels"
+kill -TERM "$PROGRAM_PID"
+expect_program_end 1 0 SIGTERM
+pass "at scale 2 the window is drawn at the output's pixels ($detail pixels of detail finer than 2x2 blocks)"
