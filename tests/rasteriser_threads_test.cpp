@@ -39,6 +39,10 @@ TEST(RasteriserThreads, ByThePixelsFilledASecond) {
         // Beyond eight threads, and without a delay, the driver's own count.
         {7680, 4320, 16667, driver},
         {32767, 32767, 1, driver},  // the largest X window, no overflow
+        {65535, 65535, 10000000, 3},
+        // Sides no picture has, as a compositor might claim them: no overflow either.
+        {65536, 1, 10000000, driver},
+        {2147483647, 2147483647, 10000000, driver},
         {1280, 1024, 0, driver},
         {640, 480, 0, driver},
         // A window not yet given a size still gets one.

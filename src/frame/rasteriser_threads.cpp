@@ -1,6 +1,9 @@
 #include "frame/rasteriser_threads.h"
 
+#include <stdlib.h>
+
 #include <cstdint>
+#include <cstdio>
 
 int rasteriser_threads(int width, int height, std::int64_t delay_microseconds) {
     if (delay_microseconds <= 0) {
@@ -9,8 +12,12 @@ int rasteriser_threads(int width, int height, std::int64_t delay_microseconds) {
     if (width <= 0 || height <= 0) {
         return 1;
     }
-    // Whole pixels a second; with the sides within 16 bits, as X has them, and the longest
-    // delay this is far from overflowing.
+    // Sides within 16 bits, as X has them: whole pixels a second are then far from
+    // overflowing. No real picture is larger; should a compositor claim one, the driver's count.
+    constexpr int longest_side = 65535;
+    if (width > longest_side || height > longest_side) {
+        return driver_rasteriser_threads;
+    }
     const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
     const std::int64_t pixels_per_second = pixels * 1000000 / delay_microseconds;
     const std::int64_t threads =
@@ -19,4 +26,19 @@ int rasteriser_threads(int width, int height, std::int64_t delay_microseconds) {
         return driver_rasteriser_threads;
     }
     return threads < 1 ? 1 : static_cast<int>(threads);
+}
+
+void choose_rasteriser_threads(int width, int height, std::int64_t delay_microseconds) {
+    if (getenv("LP_NUM_THREADS") != nullptr) {
+        return;
+    }
+    const int threads = rasteriser_threads(width, height, delay_microseconds);
+    if (threads == driver_rasteriser_threads) {
+        return;
+    }
+    // putenv keeps the string itself, so it lives in static storage.
+    static char setting[32];
+    if (std::snprintf(setting, sizeof setting, "LP_NUM_THREADS=%d", threads) > 0) {
+        putenv(setting);
+    }
 }

@@ -26,3 +26,10 @@ constexpr int driver_rasteriser_threads = 0;
 // Threads for frames of `width` x `height` pixels started `delay_microseconds` apart, 1 to
 // `most_rasteriser_threads`, or `driver_rasteriser_threads`.
 int rasteriser_threads(int width, int height, std::int64_t delay_microseconds);
+
+// Sets LP_NUM_THREADS for this process to `rasteriser_threads` of the same arguments, unless the
+// variable is set already (the user's choice, even an empty one, which leaves Mesa's own count)
+// or the rule leaves the driver's count. Mesa reads it once, when the first graphics call that
+// needs its driver loads it, so a front end calls this before that call. Other drivers do not
+// read it.
+void choose_rasteriser_threads(int width, int height, std::int64_t delay_microseconds);

@@ -3,12 +3,6 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <stdlib.h>
-
-#include <cstdint>
-#include <cstdio>
-
-#include "frame/rasteriser_threads.h"
 
 namespace {
 
@@ -23,21 +17,6 @@ bool display_has_glx(Display* display) {
     int event_base = 0;
     int error_base = 0;
     return XQueryExtension(display, "GLX", &opcode, &event_base, &error_base) != False;
-}
-
-void choose_rasteriser_threads(int width, int height, std::int64_t delay_microseconds) {
-    if (getenv("LP_NUM_THREADS") != nullptr) {
-        return;  // the user's choice, even an empty one (which leaves Mesa's own)
-    }
-    const int threads = rasteriser_threads(width, height, delay_microseconds);
-    if (threads == driver_rasteriser_threads) {
-        return;
-    }
-    // putenv keeps the string itself, so it lives in static storage.
-    static char setting[32];
-    if (std::snprintf(setting, sizeof setting, "LP_NUM_THREADS=%d", threads) > 0) {
-        putenv(setting);
-    }
 }
 
 XVisualInfo* drawable_visual(Display* display, Visual* visual, int screen) {

@@ -3,21 +3,12 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
-#include <cstdint>
-
 // The saver's OpenGL context, through GLX: on the visual of the window it draws in, RGBA and
 // double-buffered as the GLUT program asks for, with no depth or other buffers.
 
 // Whether the display offers GLX at all. Asked of the X server alone: the graphics driver is
 // not loaded yet.
 bool display_has_glx(Display* display);
-
-// Sets LP_NUM_THREADS, unless it is set already, to the threads Mesa's software rasteriser
-// needs for frames of this size at this pace (frame/rasteriser_threads.h). Mesa reads it once,
-// when the first GLX call that needs the driver loads it: set after glXQueryExtension it still
-// counted, set after glXChooseVisual it no longer did. So before any GLX call but the checks
-// of the X server. Other drivers do not read it.
-void choose_rasteriser_threads(int width, int height, std::int64_t delay_microseconds);
 
 // The visual of a window another client made, as GLX sees it, if OpenGL can draw on it with RGBA
 // and double buffering; nullptr otherwise. Xlib allocates it: XFree.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "frame/rasteriser_threads.h"
 #include "xscreensaver/glx_context.h"
 
 namespace {
@@ -85,6 +86,9 @@ XVisualInfo* use_foreign_window(Window id, const SaverOptions& options, const ch
                               &window_y, &child) == 0) {
         window_x = window_y = 0;
     }
+    // Mesa reads the variable when the first GLX call that needs its driver loads it: set after
+    // glXQueryExtension it still counted, after glXChooseVisual no longer. So here, before any
+    // GLX call but the X server's own check.
     choose_rasteriser_threads(window_width, window_height, options.delay_microseconds);
     XVisualInfo* info = drawable_visual(display, attributes.visual, screen_number);
     if (info == nullptr) {
@@ -100,6 +104,7 @@ XVisualInfo* use_foreign_window(Window id, const SaverOptions& options, const ch
 XVisualInfo* make_own_window(const SaverOptions& options, const char* program, char* message,
                              std::size_t size) {
     screen_number = DefaultScreen(display);
+    // Before the first GLX call, as for a foreign window.
     choose_rasteriser_threads(static_cast<int>(own_window_width),
                               static_cast<int>(own_window_height), options.delay_microseconds);
     XVisualInfo* info = choose_drawable_visual(display, screen_number);
