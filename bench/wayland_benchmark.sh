@@ -18,7 +18,7 @@ source "$here/../lib/xserver.sh"
 source "$here/../lib/sway.sh"
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
-warm_up=${3:-5}
+warm_up=${3:-35}  # past the 30 s the ribbon takes to grow to its whole length
 
 saver=$build/xscreensaver/vorlin
 wayland_program=$build/vorlin-wayland

@@ -7,10 +7,12 @@
 #include "core/monotonic_clock.h"
 #include "frame/frame_deadline.h"
 #include "frame/frame_sequence.h"
+#include "frame/rasteriser_threads.h"
 #include "wayland/egl_surface.h"
 #include "wayland/event_wait.h"
 #include "wayland/message_line.h"
 #include "wayland/ribbon_surface.h"
+#include "wayland/surface_geometry.h"
 #include "wayland/surface_input.h"
 #include "wayland/wayland_connection.h"
 
@@ -64,6 +66,34 @@ SurfaceOutcome run_frames(const SurfaceRun& run, int slot, const char* program, 
     return SurfaceOutcome::failed;
 }
 
+// The picture's size in pixels before a configure says it, for the software rasteriser's
+// threads: the current mode of the output a layer surface covers; for the window, the largest
+// output's when it asks for full screen, else its default size at the largest output scale.
+PixelSize expected_picture_size(const SurfaceRun& run, int output_slot) {
+    const WaylandGlobals& globals = wayland();
+    if (output_slot >= 0) {
+        const OutputRecord& output = globals.outputs[output_slot];
+        return {output.width, output.height};
+    }
+    PixelSize largest{0, 0};
+    int scale = 1;
+    for (const OutputRecord& output : globals.outputs) {
+        if (!output.present) {
+            continue;
+        }
+        if (static_cast<std::int64_t>(output.width) * output.height >
+            static_cast<std::int64_t>(largest.width) * largest.height) {
+            largest = {output.width, output.height};
+        }
+        scale = output.scale > scale ? output.scale : scale;
+    }
+    if (run.fullscreen && largest.width > 0) {
+        return largest;
+    }
+    scale = scale < largest_scale ? scale : largest_scale;
+    return {default_window_size.width * scale, default_window_size.height * scale};
+}
+
 }  // namespace
 
 SurfaceOutcome run_surface(const SurfaceRun& run, const char* program, char* message,
@@ -95,6 +125,9 @@ SurfaceOutcome run_surface(const SurfaceRun& run, const char* program, char* mes
         start.output_slot = slot;
     }
 
+    // Before EGL loads the driver, which reads the variable once.
+    const PixelSize picture = expected_picture_size(run, slot);
+    choose_rasteriser_threads(picture.width, picture.height, run.delay_microseconds);
     char reason[160];
     if (!start_egl(globals.display, reason, sizeof reason)) {
         write_message(message, size,

@@ -70,8 +70,14 @@ void note_output_geometry(void* /*data*/, wl_output* /*output*/, std::int32_t /*
                           std::int32_t /*y*/, std::int32_t /*width_mm*/, std::int32_t /*height_mm*/,
                           std::int32_t /*subpixel*/, const char* /*make*/, const char* /*model*/,
                           std::int32_t /*transform*/) {}
-void note_output_mode(void* /*data*/, wl_output* /*output*/, std::uint32_t /*flags*/,
-                      std::int32_t /*width*/, std::int32_t /*height*/, std::int32_t /*refresh*/) {}
+void note_output_mode(void* data, wl_output* /*output*/, std::uint32_t flags, std::int32_t width,
+                      std::int32_t height, std::int32_t /*refresh*/) {
+    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) {
+        auto* record = static_cast<OutputRecord*>(data);
+        record->width = width;
+        record->height = height;
+    }
+}
 void note_output_done(void* /*data*/, wl_output* /*output*/) {}
 void note_output_scale(void* data, wl_output* /*output*/, std::int32_t scale) {
     static_cast<OutputRecord*>(data)->scale = scale;

@@ -23,9 +23,11 @@ struct OutputRecord {
     wl_output* output;
     zxdg_output_v1* layout;
     std::int32_t scale;  // as the output reports it; 1 until it does
-    std::int32_t x;      // the output's place in the desktop's layout, in logical pixels, from
-    std::int32_t y;      // xdg-output (0, 0 without it)
-    char label[64];      // its connector's name, such as "HEADLESS-1", once known
+    std::int32_t width;  // its current mode in pixels, as the output reports it; 0 until it does
+    std::int32_t height;
+    std::int32_t x;  // the output's place in the desktop's layout, in logical pixels, from
+    std::int32_t y;  // xdg-output (0, 0 without it)
+    char label[64];  // its connector's name, such as "HEADLESS-1", once known
 };
 
 struct WaylandGlobals {

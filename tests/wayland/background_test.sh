@@ -5,6 +5,7 @@
 # process per output; an output hidden under a full-screen window takes no processor time and
 # draws again when shown, as does one turned off and on; input is not its own; SIGTERM ends it
 # and every process of it with 0 within a second, and they end with it when it is killed outright.
+# Each process of a ribbon chooses the software rasteriser's threads by its output's size.
 # (Outputs that come and go: outputs_test.sh.)
 # Usage: background_test.sh PROGRAM TEST_CLIENT
 source "$(dirname "$0")/../../lib/sway.sh"
@@ -102,6 +103,44 @@ expect_program_end 1 0 SIGTERM
 left=$(for pid in "${ribbons[@]}"; do kill -0 "$pid" 2>/dev/null && echo "$pid"; done)
 [ -z "$left" ] || fail "processes of ribbons still run after SIGTERM: $left"
 pass "SIGTERM ends it with 0 within a second, with every process of its ribbons, silently"
+
+# --- the software rasteriser's threads, chosen before EGL starts by each output's size and the
+# pace: each process of a ribbon runs as many threads as Mesa starts for it when LP_NUM_THREADS
+# is set to the count it should choose (one for both outputs here at the default pace), so the
+# figures are Mesa's own whatever it starts besides. A count the user set stays.
+# Prints the thread counts of the ribbons' processes of the program started with the given
+# environment and arguments, once they draw, and ends it.
+ribbon_threads() {
+    program_start env "$@"
+    wait_for_ribbon HEADLESS-2 "$WORK/threads.png" 50 10
+    sleep 1
+    local pid
+    for pid in $(child_processes "$PROGRAM_PID"); do
+        ls "/proc/$pid/task" | wc -l
+    done | sort -n | tr '\n' ' ' | sed 's/ $//'
+    kill -TERM "$PROGRAM_PID"
+    program_wait_exit 1 || fail "SIGTERM did not end the program ($*) within a second"
+}
+# Row: name | the environment and arguments | the same with the count it should get set.
+rows=(
+    "two outputs at the default pace|$program --background|LP_NUM_THREADS=1 $program --background"
+    "no delay: the driver's own count|$program --background --delay 0|LP_NUM_THREADS= $program --background --delay 0"
+    "the user's count|LP_NUM_THREADS=3 $program --background|LP_NUM_THREADS=3 $program --background --delay 0"
+)
+references=()
+for row in "${rows[@]}"; do
+    IFS='|' read -r name invocation reference <<<"$row"
+    read -r -a words <<<"$invocation"
+    read -r -a reference_words <<<"$reference"
+    threads=$(ribbon_threads "${words[@]}")
+    expected=$(ribbon_threads "${reference_words[@]}")
+    [ -n "$threads" ] && [ "$threads" = "$expected" ] ||
+        fail "$name: the ribbons' processes run $threads threads, where with $reference they run $expected"
+    [[ " ${references[*]} " != *" $expected "* ]] ||
+        fail "$name: $reference gives $expected threads, as another row's reference does: the rows cannot tell the counts apart"
+    references+=("$expected")
+    pass "$name: threads $threads, as with $reference"
+done
 
 # Killed outright, the supervisor cannot end its processes: they end by themselves, as their
 # parent goes.
