@@ -4,51 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/option_words.h"
+
 namespace {
-
-// An option as written: its name without the dashes, and the value after "=" if there is one.
-struct OptionWord {
-    const char* name;
-    std::size_t length;
-    const char* value;  // nullptr without "="
-};
-
-// "-name", "--name", "-name=value" or "--name=value"; anything else is no option.
-bool read_option_word(const char* argument, OptionWord* word) {
-    if (argument[0] != '-' || argument[1] == '\0') {
-        return false;
-    }
-    const char* name = argument[1] == '-' ? argument + 2 : argument + 1;
-    const char* equals = std::strchr(name, '=');
-    word->name = name;
-    word->length = equals != nullptr ? static_cast<std::size_t>(equals - name) : std::strlen(name);
-    word->value = equals != nullptr ? equals + 1 : nullptr;
-    return true;
-}
-
-bool is_named(const OptionWord& word, const char* name) {
-    return std::strlen(name) == word.length && std::strncmp(word.name, name, word.length) == 0;
-}
-
-// Decimal digits only, at least one, no greater than the longest delay; checked at every digit,
-// so a long run of digits cannot wrap around.
-bool parse_delay(const char* text, std::int64_t* delay) {
-    if (*text == '\0') {
-        return false;
-    }
-    std::int64_t total = 0;
-    for (const char* digit = text; *digit != '\0'; ++digit) {
-        if (*digit < '0' || *digit > '9') {
-            return false;
-        }
-        total = total * 10 + (*digit - '0');
-        if (total > longest_wayland_delay) {
-            return false;
-        }
-    }
-    *delay = total;
-    return true;
-}
 
 WaylandOptionResult failed(WaylandOptionResult result, WaylandOptionError error,
                            const char* culprit) {
@@ -90,7 +48,7 @@ WaylandOptionResult parse_wayland_options(int argc, const char* const* argv) {
                 }
                 value = argv[++index];
             }
-            if (!parse_delay(value, &result.options.delay_microseconds)) {
+            if (!parse_frame_delay(value, &result.options.delay_microseconds)) {
                 return failed(result, WaylandOptionError::malformed_delay, value);
             }
             continue;
@@ -124,7 +82,7 @@ WaylandOptionResult parse_wayland_options(int argc, const char* const* argv) {
 
 void format_wayland_option_error(const WaylandOptionResult& result, const char* program,
                                  char* buffer, std::size_t size) {
-    static_assert(longest_wayland_delay == 10000000, "the delay's message names its limit");
+    static_assert(longest_frame_delay == 10000000, "the delay's message names its limit");
     const char* culprit = result.culprit != nullptr ? result.culprit : "";
     const char* other = result.other != nullptr ? result.other : "";
     int written = 0;

@@ -42,8 +42,6 @@ struct WaylandOptionResult {
     const char* other = nullptr;
 };
 
-constexpr std::int64_t longest_wayland_delay = 10000000;  // 10 s, as the X saver allows
-
 // Reads the arguments after the program's name, stopping at the first error or at --help.
 // Options take one dash or two, and a value as the next argument or after "=". A later --delay
 // overrides an earlier one; a role may be repeated, but two different roles are refused.

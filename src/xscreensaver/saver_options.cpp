@@ -4,77 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/option_words.h"
+
 namespace {
 
 constexpr std::uint64_t largest_window_id = 0xFFFFFFFFu;
-
-// An option as written: its name without the dashes, and the value after "=" if there is one.
-struct OptionWord {
-    const char* name;
-    std::size_t length;
-    const char* value;  // nullptr without "="
-};
-
-// "-name", "--name", "-name=value" or "--name=value"; anything else is no option.
-bool read_option_word(const char* argument, OptionWord* word) {
-    if (argument[0] != '-' || argument[1] == '\0') {
-        return false;
-    }
-    const char* name = argument[1] == '-' ? argument + 2 : argument + 1;
-    const char* equals = std::strchr(name, '=');
-    word->name = name;
-    word->length = equals != nullptr ? static_cast<std::size_t>(equals - name) : std::strlen(name);
-    word->value = equals != nullptr ? equals + 1 : nullptr;
-    return true;
-}
-
-bool is_named(const OptionWord& word, const char* name) {
-    return std::strlen(name) == word.length && std::strncmp(word.name, name, word.length) == 0;
-}
-
-int hex_digit_value(char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    return -1;
-}
-
-// Digits only, at least one, in the given base, no greater than `largest`.
-bool parse_unsigned(const char* digits, unsigned base, std::uint64_t largest,
-                    std::uint64_t* value) {
-    if (*digits == '\0') {
-        return false;
-    }
-    std::uint64_t total = 0;
-    for (const char* digit = digits; *digit != '\0'; ++digit) {
-        const int digit_value = hex_digit_value(*digit);
-        if (digit_value < 0 || static_cast<unsigned>(digit_value) >= base) {
-            return false;
-        }
-        total = total * base + static_cast<unsigned>(digit_value);
-        // Checked at every digit, so a long run of digits cannot wrap around.
-        if (total > largest) {
-            return false;
-        }
-    }
-    *value = total;
-    return true;
-}
-
-bool parse_delay(const char* text, std::int64_t* delay) {
-    std::uint64_t value = 0;
-    if (!parse_unsigned(text, 10, static_cast<std::uint64_t>(longest_delay_microseconds), &value)) {
-        return false;
-    }
-    *delay = static_cast<std::int64_t>(value);
-    return true;
-}
 
 OptionResult failed(OptionResult result, OptionError error, const char* culprit) {
     result.error = error;
@@ -124,7 +58,7 @@ OptionResult parse_saver_options(int argc, const char* const* argv,
                     return failed(result, OptionError::malformed_window_id, value);
                 }
                 window_option = true;
-            } else if (!parse_delay(value, &result.options.delay_microseconds)) {
+            } else if (!parse_frame_delay(value, &result.options.delay_microseconds)) {
                 return failed(result, OptionError::malformed_delay, value);
             }
             continue;
@@ -162,7 +96,7 @@ OptionResult parse_saver_options(int argc, const char* const* argv,
 
 void format_option_error(const OptionResult& result, const char* program, char* buffer,
                          std::size_t size) {
-    static_assert(longest_delay_microseconds == 10000000, "the delay's message names its limit");
+    static_assert(longest_frame_delay == 10000000, "the delay's message names its limit");
     const char* form = "%s: no error%.0s";
     switch (result.error) {
         case OptionError::none:

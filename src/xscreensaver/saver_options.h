@@ -44,8 +44,6 @@ struct OptionResult {
     const char* culprit = nullptr;  // the argument or value at fault, pointing into the input
 };
 
-constexpr std::int64_t longest_delay_microseconds = 10000000;  // 10 s
-
 // Reads the arguments after the program's name, stopping at the first error or at --help.
 // Options take one dash or two, and a value as the next argument or after "=". A later option
 // overrides an earlier one of its kind. `environment_window` is XSCREENSAVER_WINDOW (nullptr
