@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "frame/frame_rate_meter.h"
 
@@ -38,6 +39,27 @@ TEST(FrameRateMeter, ShowsFramesOverEachIntervalOfASecondOrMore) {
     clock += 4000000;
     count_frame(&meter, clock);
     EXPECT_DOUBLE_EQ(meter.frames_per_second, 0.25);
+}
+
+// What a front end calls for every frame it presents with the figure shown: the first frame
+// starts the meter, the text comes once a whole interval is measured, and a buffer too small for
+// the text gives none rather than a cut figure.
+TEST(FrameRateMeter, TheFigureAsTextOnceMeasured) {
+    FrameRateMeter meter;
+    char text[32] = "untouched";
+    EXPECT_EQ(frame_rate_figure(&meter, 5000000, text, sizeof text), 0);
+    for (int frame = 1; frame <= 19; ++frame) {
+        EXPECT_EQ(frame_rate_figure(&meter, 5000000 + frame * 50000, text, sizeof text), 0)
+            << "frame " << frame;
+    }
+    // The 20th frame, 1 s after the first: 20 frames a second.
+    ASSERT_EQ(frame_rate_figure(&meter, 6000000, text, sizeof text), 8);
+    EXPECT_STREQ(text, "20.0 fps");
+    // The figure stays until the next interval is whole.
+    EXPECT_EQ(frame_rate_figure(&meter, 6030000, text, sizeof text), 8);
+    EXPECT_STREQ(text, "20.0 fps");
+    char small[6];
+    EXPECT_EQ(frame_rate_figure(&meter, 6060000, small, sizeof small), 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "frame/frame_rate_meter.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -11,6 +13,7 @@ constexpr std::int64_t measuring_interval = 1000000;  // one second
 void start_frame_rate(FrameRateMeter* meter, std::int64_t now) {
     *meter = FrameRateMeter{};
     meter->interval_start = now;
+    meter->started = true;
 }
 
 void count_frame(FrameRateMeter* meter, std::int64_t now) {
@@ -23,4 +26,17 @@ void count_frame(FrameRateMeter* meter, std::int64_t now) {
         meter->frames = 0;
         meter->interval_start = now;
     }
+}
+
+int frame_rate_figure(FrameRateMeter* meter, std::int64_t now, char* text, std::size_t size) {
+    if (!meter->started) {
+        start_frame_rate(meter, now);
+        return 0;
+    }
+    count_frame(meter, now);
+    if (!meter->measured) {
+        return 0;
+    }
+    const int length = std::snprintf(text, size, "%.1f fps", meter->frames_per_second);
+    return length > 0 && static_cast<std::size_t>(length) < size ? length : 0;
 }

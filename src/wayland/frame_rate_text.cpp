@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 
 #include "frame/frame_rate_meter.h"
+#include "render/overlay_text.h"
 
 namespace {
 
@@ -17,7 +17,6 @@ constexpr int glyph_height = 7;
 constexpr int glyph_advance = 6;
 // Each glyph pixel is this many logical pixels square: about the X saver's 6 by 13 font.
 constexpr int pixel_size = 2;
-constexpr int margin = 8;  // logical pixels from the buffer's edges
 
 struct Glyph {
     char character;
@@ -42,7 +41,6 @@ constexpr Glyph glyphs[] = {
 };
 
 FrameRateMeter meter;
-bool meter_started = false;
 
 // The space, and anything without a glyph, is left blank: nullptr.
 const Glyph* glyph_of(char character) {
@@ -82,39 +80,12 @@ void draw_text(const char* text, int left, int top, int block, int height) {
 }  // namespace
 
 void draw_frame_rate_text(int width, int height, int scale, std::int64_t now) {
-    if (!meter_started) {
-        start_frame_rate(&meter, now);
-        meter_started = true;
-        return;
-    }
-    count_frame(&meter, now);
-    if (!meter.measured || width <= 0 || height <= 0) {
-        return;
-    }
     char text[32];
-    if (std::snprintf(text, sizeof text, "%.1f fps", meter.frames_per_second) <= 0) {
+    if (frame_rate_figure(&meter, now, text, sizeof text) == 0 || width <= 0 || height <= 0) {
         return;
     }
-
-    // Pixel coordinates with the origin at the bottom left, unlit, opaque white; the ribbon's
-    // own state comes back with the pops, and the next frame sets its matrices afresh anyway.
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_COLOR_MATERIAL);
-    glDisable(GL_BLEND);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    glColor3f(1.0f, 1.0f, 1.0f);
-    draw_text(text, margin * scale, margin * scale, pixel_size * scale, height);
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
+    begin_overlay_text(width, height);
+    draw_text(text, overlay_text_margin * scale, overlay_text_margin * scale, pixel_size * scale,
+              height);
+    end_overlay_text();
 }

@@ -5,9 +5,9 @@
 #include <GL/gl.h>
 
 #include <cstdint>
-#include <cstdio>
 
 #include "frame/frame_rate_meter.h"
+#include "render/overlay_text.h"
 #include "windows_saver/wgl_surface.h"
 
 namespace {
@@ -17,14 +17,12 @@ namespace {
 constexpr int list_count = 128;
 constexpr int first_character = 32;  // space
 constexpr int character_count = 95;  // up to '~'
-constexpr int margin = 8;            // pixels from the window's edges
 constexpr int font_points = 10;
 
 struct WindowOverlay {
     bool prepared = false;
     GLuint list_base = 0;  // 0 when the lists could not be made: nothing is drawn
     int ascent = 0;
-    bool meter_started = false;
     FrameRateMeter meter;
 };
 
@@ -58,12 +56,7 @@ void prepare(WindowOverlay& overlay, HDC device) {
         wglUseFontBitmapsA(device, first_character, character_count, base + first_character) == 0) {
         return;
     }
-    // Mesa's list for a glyph without pixels, the space, does not move the raster position: it
-    // is made again as one blank pixel that advances by the space's width.
-    static const GLubyte blank_row[4] = {0, 0, 0, 0};  // one row, padded to 4 bytes
-    glNewList(base + ' ', GL_COMPILE);
-    glBitmap(1, 1, 0.0f, 0.0f, static_cast<float>(space.cx), 0.0f, blank_row);
-    glEndList();
+    make_space_glyph(base + ' ', static_cast<float>(space.cx));
     overlay.list_base = base;
     overlay.ascent = static_cast<int>(metrics.tmAscent);
 }
@@ -75,43 +68,14 @@ void draw_frame_rate_overlay(int number, HDC device, int width, int height, std:
     if (!overlay.prepared) {
         prepare(overlay, device);
     }
-    if (!overlay.meter_started) {
-        start_frame_rate(&overlay.meter, now);
-        overlay.meter_started = true;
-        return;
-    }
-    count_frame(&overlay.meter, now);
-    if (overlay.list_base == 0 || !overlay.meter.measured || width <= 0 || height <= 0) {
-        return;
-    }
     char text[32];
-    const int length =
-        std::snprintf(text, sizeof text, "%.1f fps", overlay.meter.frames_per_second);
-    if (length <= 0) {
+    const int length = frame_rate_figure(&overlay.meter, now, text, sizeof text);
+    if (overlay.list_base == 0 || length == 0 || width <= 0 || height <= 0) {
         return;
     }
-
-    // Pixel coordinates with the origin at the bottom left, unlit, opaque white; the ribbon's
-    // own state comes back with the pops, and the next frame sets its matrices afresh anyway.
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIST_BIT | GL_TRANSFORM_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_COLOR_MATERIAL);
-    glDisable(GL_BLEND);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glRasterPos2i(margin, height - margin - overlay.ascent);
+    begin_overlay_text(width, height);
+    glRasterPos2i(overlay_text_margin, height - overlay_text_margin - overlay.ascent);
     glListBase(overlay.list_base);
     glCallLists(length, GL_UNSIGNED_BYTE, text);
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
+    end_overlay_text();
 }
