@@ -64,9 +64,26 @@ program_running() {
     kill -0 "$PROGRAM_PID" 2>/dev/null
 }
 
+# Prints the id of the first visible window whose name matches PATTERN, waiting up to SECONDS
+# for one; returns 1 if none came. A search that walks the window tree while another client's
+# window goes away dies of the server's BadWindow error (seen when a test closes one window and
+# at once looks for the next), so a failed search is tried again until the time is up.
+window_search_wait() {
+    local limit=$1 pattern=$2 found
+    for _ in $(seq $((limit * 10))); do
+        found=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+        if [ -n "$found" ]; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits for the visible window titled "Vorlin" and sets WINDOW to its id.
 window_wait() {
-    WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vorlin$' 2>/dev/null | head -n 1)
+    WINDOW=$(window_search_wait 10 '^Vorlin$')
     [ -n "$WINDOW" ] || fail "no visible window titled Vorlin within 10 s"
 }
 

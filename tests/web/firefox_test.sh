@@ -34,7 +34,7 @@ PREFS
 # Kiosk: the page alone in the window, without the browser's bars.
 HOME=$WORK/home MOZ_CRASHREPORTER_DISABLE=1 program_start firefox-esr --no-remote --new-instance \
     --profile "$WORK/profile" --kiosk -width 640 -height 480 "file://$web/index.html"
-WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vorlin' 2>/dev/null | head -n 1)
+WINDOW=$(window_search_wait 30 '^Vorlin')
 [ -n "$WINDOW" ] || fail "no visible Firefox window titled Vorlin within 30 s"
 title() { xdotool getwindowname "$WINDOW" 2>/dev/null; }
 [[ "$(title)" == "Vorlin — "* ]] || fail "the page is not running: its window is titled \"$(title)\""

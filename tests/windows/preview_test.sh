@@ -97,7 +97,7 @@ preview_row() {
     pass "$option HANDLE: its back buffer reads back a pink ribbon on black that moves ($changed pixels in 2 s)"
 
     local window
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vorlin preview host$' | head -n 1)
+    window=$(window_search_wait 10 '^Vorlin preview host$')
     [ -n "$window" ] || fail "no window titled 'Vorlin preview host'"
     program_running || fail "the host ended before it was closed"
 

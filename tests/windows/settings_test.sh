@@ -36,7 +36,7 @@ host_line() {
 read_dialog() {
     timeout 20 wine "$host" dialog 2>/dev/null | tr -d '\r' >"$WORK/dialog.txt" ||
         fail "no dialog titled Vorlin: $(cat "$WORK/dialog.txt")"
-    DIALOG=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vorlin$' | head -n 1)
+    DIALOG=$(window_search_wait 10 '^Vorlin$')
     [ -n "$DIALOG" ] || fail "the dialog has no visible window"
 }
 
@@ -167,7 +167,7 @@ convert "ppm:$dump" "$WORK/preview.png" || fail "the preview wrote no back buffe
 white=$(corner_white "$WORK/preview.png")
 [ "$white" -ge 40 ] || fail "the preview shows only $white white pixels in its corner: no frame rate"
 pass "/p with ShowFrameRate 1: the preview shows the frame rate too ($white white pixels in its corner)"
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vorlin preview host$' | head -n 1)
+window=$(window_search_wait 10 '^Vorlin preview host$')
 press_key "$window" Escape
 program_wait_exit 8 || fail "the preview's host did not end"
 

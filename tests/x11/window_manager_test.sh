@@ -112,8 +112,7 @@ for key in a Return; do
     start_vorlin
     xev -name 'Focus thief' >"$WORK/xev.log" 2>&1 &
     track_pid "$!"
-    other=$(timeout 10 xdotool search --sync --onlyvisible --name '^Focus thief$' 2>/dev/null |
-        head -n 1)
+    other=$(window_search_wait 10 '^Focus thief$')
     [ -n "$other" ] || fail "the second client's window did not appear"
     window_managed_wait "$other"
     window_activate "$other"
