@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The recipes for Arch Linux (packaging/arch/PKGBUILD) and for RPM (packaging/rpm/vorlin.spec),
+# The recipes for Arch Linux (packaging/arch/PKGBUILD) and for RPM (packaging/rpm/vorlin.recipe),
 # each built here from a release archive of the tree: makepkg as an unprivileged user, rpmbuild
 # and rpmlint. Each package holds the files that `cmake --install` installs (XScreenSaver's
 # programs where that distribution keeps them) and the licence, and its programs have every
@@ -84,7 +84,7 @@ pass "makepkg${as_builder[*]:+ as nobody}: $(basename "$arch_package"), the inst
 rpm_top=$WORK/rpm
 mkdir -p "$rpm_top/SOURCES"
 cp "$WORK/$archive" "$rpm_top/SOURCES/"
-rpmbuild -bb --nodeps --define "_topdir $rpm_top" "$source_dir/packaging/rpm/vorlin.spec" >"$WORK/rpmbuild.log" 2>&1 ||
+rpmbuild -bb --nodeps --define "_topdir $rpm_top" "$source_dir/packaging/rpm/vorlin.recipe" >"$WORK/rpmbuild.log" 2>&1 ||
     fail "rpmbuild failed: $(tail -n 20 "$WORK/rpmbuild.log")"
 rpm_package=$rpm_top/RPMS/x86_64/vorlin-$version-1.x86_64.rpm
 [ -f "$rpm_package" ] || fail "rpmbuild wrote no $(basename "$rpm_package"): $(find "$rpm_top/RPMS" -type f)"
@@ -113,7 +113,11 @@ ValidLicenses = ["MIT"]
 Filters = ["no-signature", "no-packager-tag", "no-group-tag", "no-buildroot-tag",
            "unstripped-binary-or-object", "no-manual-page-for-binary"]
 EOF
-rpmlint -c "$WORK/rpmlint.toml" "$rpm_package" "$source_dir/packaging/rpm/vorlin.spec" >"$WORK/rpmlint.log" 2>&1 ||
+# rpmlint takes a file for a recipe only by the suffix RPM's tools give recipes, so it reads a
+# copy named that way.
+rpmlint_recipe=$rpm_top/SPECS/vorlin.spec
+mkdir -p "$rpm_top/SPECS" && cp "$source_dir/packaging/rpm/vorlin.recipe" "$rpmlint_recipe"
+rpmlint -c "$WORK/rpmlint.toml" "$rpm_package" "$rpmlint_recipe" >"$WORK/rpmlint.log" 2>&1 ||
     fail "rpmlint: $(grep -E ': (E|W): ' "$WORK/rpmlint.log")$(tail -n 3 "$WORK/rpmlint.log")"
 summary=$(grep 'packages and .* specfiles checked' "$WORK/rpmlint.log" | sed 's/; has taken .*//')
 [[ $summary == *" 0 errors, 0 warnings"* ]] || fail "rpmlint: $(grep -E ': (E|W): ' "$WORK/rpmlint.log") $summary"
