@@ -24,6 +24,15 @@ void end_overlay_text() {
     glPopAttrib();
 }
 
+void draw_overlay_lists(int width, int height, unsigned list_base, int ascent, const char* text,
+                        int length) {
+    begin_overlay_text(width, height);
+    glRasterPos2i(overlay_text_margin, height - overlay_text_margin - ascent);
+    glListBase(list_base);
+    glCallLists(length, GL_UNSIGNED_BYTE, text);
+    end_overlay_text();
+}
+
 void make_space_glyph(unsigned list, float advance) {
     static const GLubyte blank_row[4] = {0, 0, 0, 0};  // one row, padded to 4 bytes
     glNewList(list, GL_COMPILE);

@@ -12,11 +12,6 @@
 
 namespace {
 
-// Lists for codes 0 to 127, of which those from the space to '~' hold the font's characters,
-// so each character's list is the list base plus its code.
-constexpr int list_count = 128;
-constexpr int first_character = 32;  // space
-constexpr int character_count = 95;  // up to '~'
 constexpr int font_points = 10;
 
 struct WindowOverlay {
@@ -50,10 +45,11 @@ void prepare(WindowOverlay& overlay, HDC device) {
     SelectObject(device, chosen);  // the window's own device context keeps it
     TEXTMETRICA metrics{};
     SIZE space{};
-    const GLuint base = glGenLists(list_count);
+    const GLuint base = glGenLists(overlay_list_count);
     if (base == 0 || GetTextMetricsA(device, &metrics) == 0 ||
         GetTextExtentPoint32A(device, " ", 1, &space) == 0 ||
-        wglUseFontBitmapsA(device, first_character, character_count, base + first_character) == 0) {
+        wglUseFontBitmapsA(device, overlay_first_character, overlay_character_count,
+                           base + overlay_first_character) == 0) {
         return;
     }
     make_space_glyph(base + ' ', static_cast<float>(space.cx));
@@ -73,9 +69,5 @@ void draw_frame_rate_overlay(int number, HDC device, int width, int height, std:
     if (overlay.list_base == 0 || length == 0 || width <= 0 || height <= 0) {
         return;
     }
-    begin_overlay_text(width, height);
-    glRasterPos2i(overlay_text_margin, height - overlay_text_margin - overlay.ascent);
-    glListBase(overlay.list_base);
-    glCallLists(length, GL_UNSIGNED_BYTE, text);
-    end_overlay_text();
+    draw_overlay_lists(width, height, overlay.list_base, overlay.ascent, text, length);
 }

@@ -11,12 +11,6 @@
 
 namespace {
 
-// Lists for codes 0 to 127, of which those from the space to '~' hold the font's characters,
-// so each character's list is the list base plus its code.
-constexpr int list_count = 128;
-constexpr int first_character = 32;  // space
-constexpr int character_count = 95;  // up to '~'
-
 GLuint list_base = 0;
 int font_ascent = 0;
 FrameRateMeter meter;
@@ -28,10 +22,10 @@ bool prepare_frame_rate_overlay(Display* display) {
     if (font == nullptr) {
         return false;
     }
-    list_base = glGenLists(list_count);
+    list_base = glGenLists(overlay_list_count);
     if (list_base != 0) {
-        glXUseXFont(font->fid, first_character, character_count,
-                    static_cast<int>(list_base) + first_character);
+        glXUseXFont(font->fid, overlay_first_character, overlay_character_count,
+                    static_cast<int>(list_base) + overlay_first_character);
         const bool has_space = font->per_char != nullptr && font->min_char_or_byte2 <= ' ' &&
                                font->max_char_or_byte2 >= ' ';
         const short space_width = has_space ? font->per_char[' ' - font->min_char_or_byte2].width
@@ -49,9 +43,5 @@ void draw_frame_rate_overlay(int width, int height, std::int64_t now) {
     if (length == 0 || width <= 0 || height <= 0) {
         return;
     }
-    begin_overlay_text(width, height);
-    glRasterPos2i(overlay_text_margin, height - overlay_text_margin - font_ascent);
-    glListBase(list_base);
-    glCallLists(length, GL_UNSIGNED_BYTE, text);
-    end_overlay_text();
+    draw_overlay_lists(width, height, list_base, font_ascent, text, length);
 }
