@@ -10,7 +10,6 @@
 namespace {
 
 volatile std::sig_atomic_t ending_signal = 0;
-volatile std::sig_atomic_t child_signal = 0;
 // The mask while waiting: the one the program started with, without the three signals.
 sigset_t waiting_mask;
 
@@ -18,9 +17,9 @@ void note_ending_signal(int number) {
     ending_signal = number;
 }
 
-void note_child_signal(int /*number*/) {
-    child_signal = 1;
-}
+// SIGCHLD needs a handler of its own to wake the wait at all (by default it is ignored); the
+// supervisor then looks at all its processes, so nothing need be noted.
+void wake_on_child_signal(int /*number*/) {}
 
 void handle(int number, void (*handler)(int)) {
     struct sigaction action {};
@@ -44,23 +43,16 @@ void block_program_signals() {
     sigdelset(&waiting_mask, SIGCHLD);
     handle(SIGTERM, note_ending_signal);
     handle(SIGINT, note_ending_signal);
-    handle(SIGCHLD, note_child_signal);
+    handle(SIGCHLD, wake_on_child_signal);
 }
 
 void reset_signals_after_fork() {
     handle(SIGCHLD, SIG_DFL);
     ending_signal = 0;
-    child_signal = 0;
 }
 
 bool ending_requested() {
     return ending_signal != 0;
-}
-
-bool take_child_signal() {
-    const bool noted = child_signal != 0;
-    child_signal = 0;
-    return noted;
 }
 
 void wait_for_events(pollfd* descriptors, int count, std::int64_t microseconds) {
@@ -68,9 +60,6 @@ void wait_for_events(pollfd* descriptors, int count, std::int64_t microseconds) 
     if (microseconds >= 0) {
         timeout.tv_sec = static_cast<time_t>(microseconds / 1000000);
         timeout.tv_nsec = static_cast<long>(microseconds % 1000000) * 1000;
-    }
-    for (int index = 0; index < count; ++index) {
-        descriptors[index].revents = 0;
     }
     // The signals are let through only inside ppoll, so one that arrives just before it is not
     // lost: it is pending, and ppoll returns at once.

@@ -72,10 +72,6 @@ char message[512];
 int own_report_pipe = -1;
 std::uint32_t own_output_name = 0;
 
-void print_line(const char* line) {
-    static_cast<void>(std::fprintf(stderr, "%s\n", line));
-}
-
 void send_report(const SurfaceReport& report) {
     // A full pipe drops a pointer report, of which another follows; nothing else fills it. A
     // report that cannot be written is not written: there is nothing else to do with it.
@@ -217,9 +213,7 @@ const char* label_of_output(std::uint32_t name) {
         return wayland().outputs[slot].label;
     }
     static char label[sizeof OutputRecord::label];
-    if (std::snprintf(label, sizeof label, "output %u", name) < 0) {
-        label[0] = '\0';
-    }
+    write_message(label, sizeof label, "output %u", name);
     return label;
 }
 
@@ -373,6 +367,5 @@ int run_supervisor(const WaylandOptions& chosen_options, const char* program) {
             describe_connection_failure(program, message, sizeof message);
             return finish(1, message);
         }
-        static_cast<void>(take_child_signal());
     }
 }
