@@ -6,7 +6,8 @@
 #include <wayland-egl.h>
 
 #include <cstddef>
-#include <cstdio>
+
+#include "wayland/message_line.h"
 
 namespace {
 
@@ -19,11 +20,8 @@ wl_egl_window* egl_window = nullptr;
 constexpr EGLint most_configs = 64;
 
 bool refuse(char* reason, std::size_t size, const char* step) {
-    if (std::snprintf(reason, size, "%s failed, EGL error 0x%04x", step,
-                      static_cast<unsigned>(eglGetError())) < 0 &&
-        size > 0) {
-        reason[0] = '\0';
-    }
+    write_message(reason, size, "%s failed, EGL error 0x%04x", step,
+                  static_cast<unsigned>(eglGetError()));
     return false;
 }
 

@@ -14,6 +14,11 @@ void write_message(char* buffer, std::size_t size, const char* form, Values... v
     }
 }
 
+// Prints such a line on standard error. Nothing useful is left to do when it cannot be written.
+inline void print_line(const char* line) {
+    static_cast<void>(std::fprintf(stderr, "%s\n", line));
+}
+
 // Copies `text` into `buffer`, cut to fit.
 inline void copy_text(char* buffer, std::size_t size, const char* text) {
     if (size == 0) {

@@ -90,7 +90,7 @@ PixelSize expected_picture_size(const SurfaceRun& run, int output_slot) {
     if (run.fullscreen && largest.width > 0) {
         return largest;
     }
-    scale = scale < largest_scale ? scale : largest_scale;
+    scale = drawing_scale(scale);
     return {default_window_size.width * scale, default_window_size.height * scale};
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "wayland/event_wait.h"
+#include "wayland/message_line.h"
 #include "wayland/output_supervisor.h"
 #include "wayland/surface_process.h"
 #include "wayland/wayland_options.h"
@@ -12,10 +13,6 @@
 namespace {
 
 char message[512];
-
-void print_line(const char* line) {
-    static_cast<void>(std::fprintf(stderr, "%s\n", line));
-}
 
 const char* program_name(const char* path) {
     const char* slash = std::strrchr(path, '/');
