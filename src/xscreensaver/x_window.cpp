@@ -86,9 +86,9 @@ XVisualInfo* use_foreign_window(Window id, const SaverOptions& options, const ch
                               &window_y, &child) == 0) {
         window_x = window_y = 0;
     }
-    // Mesa reads the variable when the first GLX call that needs its driver loads it: set after
-    // glXQueryExtension it still counted, after glXChooseVisual no longer. So here, before any
-    // GLX call but the X server's own check.
+    // Mesa reads the variable when the first GLX call that needs its driver loads it (set after
+    // glXQueryExtension it still counted, after glXChooseVisual no longer), so it is set here,
+    // before the first GLX call: the check for GLX before it asks the X server, not GLX.
     choose_rasteriser_threads(window_width, window_height, options.delay_microseconds);
     XVisualInfo* info = drawable_visual(display, attributes.visual, screen_number);
     if (info == nullptr) {
