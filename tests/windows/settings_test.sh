@@ -172,10 +172,10 @@ press_key "$window" Escape
 program_wait_exit 8 || fail "the preview's host did not end"
 
 # Bad values: each setting its default, in /s and in the dialog.
-timeout 20 wine reg add "$key" /v FrameDelay /t REG_SZ /d 50000 /f >/dev/null 2>&1
-timeout 20 wine reg add "$key" /v ShowFrameRate /t REG_DWORD /d 7 /f >/dev/null 2>&1
+wine_prefix_set "$key" FrameDelay REG_SZ 50000
+wine_prefix_set "$key" ShowFrameRate REG_DWORD 7
 full_screen_row "FrameDelay \"50000\" (text) and ShowFrameRate 7, both bad" 24 36 "not shown"
-timeout 20 wine reg add "$key" /v FrameDelay /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wine_prefix_set "$key" FrameDelay REG_DWORD 0
 open_dialog '/c:{}'
 expect_dialog "slider 80000 in 10000..100000" "text: 33 frames a second" "check off"
 pass "FrameDelay 0 (unpaced) and ShowFrameRate 7: the dialog shows the defaults"
