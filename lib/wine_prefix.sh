@@ -102,3 +102,20 @@ wine_prefix_set() {
     timeout 30 wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1 ||
         fail "could not set $1\\$2 to $4 in the prefix's registry"
 }
+
+# The test host (tests/windows/saver_test_host.cpp), started with program_start, prints a line as
+# each thing it waits for happens. Waits up to SECONDS for the first line matching PATTERN in its
+# output and prints it; fails, with what the host did print, when none comes in time or the host
+# ends first.
+host_line() {
+    local pattern=$1 seconds=$2 line=""
+    for _ in $(seq $((seconds * 10))); do
+        line=$(tr -d '\r' <"$WORK/stdout" | grep -E "$pattern" | head -n 1)
+        [ -n "$line" ] && break
+        program_running || break
+        sleep 0.1
+    done
+    [ -n "$line" ] ||
+        fail "the host did not print '$pattern' within $seconds s: $(tr -d '\r' <"$WORK/stdout" | tr '\n' ';')"
+    echo "$line"
+}
