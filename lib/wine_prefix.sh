@@ -119,3 +119,14 @@ host_line() {
         fail "the host did not print '$pattern' within $seconds s: $(tr -d '\r' <"$WORK/stdout" | tr '\n' ';')"
     echo "$line"
 }
+
+# Fails unless the manifest embedded in PROGRAM (a Unix path), as Windows reads it before the
+# program starts, declares per-monitor DPI awareness; the test host HOST reads it. NAME names the
+# program in the messages ("the saver").
+expect_dpi_aware_manifest() {
+    local host=$1 program=$2 name=$3
+    timeout 20 wine "$host" manifest "$(winepath -w "$program")" 2>/dev/null | tr -d '\r' >"$WORK/manifest.txt"
+    [ "$(cat "$WORK/manifest.txt")" = $'dpiAware: true/pm\ndpiAwareness: PerMonitorV2, PerMonitor' ] ||
+        fail "$name's manifest, as Wine reads it: $(tr '\n' ';' <"$WORK/manifest.txt")"
+    pass "its manifest declares per-monitor DPI awareness (dpiAware true/pm, dpiAwareness PerMonitorV2)"
+}
