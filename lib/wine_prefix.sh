@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # A Wine prefix of the test's own, in its work folder, with a wineserver of its own. Source this
-# file after lib/harness.sh (or lib/xserver.sh) and call wine_prefix_start.
+# file after lib/harness.sh (or lib/xserver.sh) and call wine_prefix_start. Below that, what the
+# tests under Wine share: the test host's output, the manifest, and Windows' monitors.
 #
 # As the test ends, `wineserver -k` ends every process of the prefix and then the server, and the
 # test waits for them all; a Wine process of the prefix still there after that fails the test.
@@ -129,4 +130,33 @@ expect_dpi_aware_manifest() {
     [ "$(cat "$WORK/manifest.txt")" = $'dpiAware: true/pm\ndpiAwareness: PerMonitorV2, PerMonitor' ] ||
         fail "$name's manifest, as Wine reads it: $(tr '\n' ';' <"$WORK/manifest.txt")"
     pass "its manifest declares per-monitor DPI awareness (dpiAware true/pm, dpiAwareness PerMonitorV2)"
+}
+
+# --- Windows' monitors under Wine: RandR monitors of one X screen, which Wine's X11 driver takes
+# as Windows' monitors when it does not use XRandR itself.
+
+# Replaces the X screen's monitors with those given, "WIDTHxHEIGHT+LEFT+TOP" each; the first
+# takes the screen's own output, the others none.
+set_monitors() {
+    local index=0 output geometry width height rest
+    require_tools xrandr
+    for geometry in "$@"; do
+        IFS=x read -r width rest <<<"$geometry"
+        height=${rest%%+*}
+        output=$([ "$index" -eq 0 ] && echo screen || echo none)
+        # Sizes in millimetres too: about 96 pixels to the inch.
+        xrandr --setmonitor "vorlin$index" \
+            "$width/$((width * 254 / 960))x$height/$((height * 254 / 960))+${geometry#*+}" \
+            "$output" >/dev/null 2>&1 || fail "xrandr could not set monitor $geometry"
+        index=$((index + 1))
+    done
+    [ "$(xrandr --listmonitors | head -n 1)" = "Monitors: $#" ] ||
+        fail "xrandr lists $(xrandr --listmonitors | head -n 1), not $# monitors"
+}
+
+# The prefix's programs take the X screen's RandR monitors as Windows' monitors: the X11 driver's
+# UseXRandR N, which Wine reads as its processes start, so the prefix restarts.
+wine_prefix_use_randr_monitors() {
+    wine_prefix_set 'HKCU\Software\Wine\X11 Driver' UseXRandR REG_SZ N
+    wine_prefix_restart
 }
