@@ -32,15 +32,10 @@ case $monitors in
     screen="1280x1024"
     ;;
 2)
-    require_tools xrandr
     xserver_start 2560x1024x24
-    xrandr --setmonitor left 1280/339x1024/271+0+0 screen >/dev/null &&
-        xrandr --setmonitor right 1280/339x1024/271+1280+0 none >/dev/null ||
-        fail "xrandr could not make two monitors"
+    set_monitors 1280x1024+0+0 1280x1024+1280+0
     wine_prefix_start
-    # Wine takes RandR's monitors as Windows' when its X11 driver leaves XRandR alone.
-    wine_prefix_set 'HKCU\Software\Wine\X11 Driver' UseXRandR REG_SZ N
-    wine_prefix_restart
+    wine_prefix_use_randr_monitors
     screen="two monitors of 1280x1024"
     ;;
 *)

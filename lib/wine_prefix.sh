@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # A Wine prefix of the test's own, in its work folder, with a wineserver of its own. Source this
-# file after lib/harness.sh (or lib/xserver.sh) and call wine_prefix_start.
+# file after lib/harness.sh (or lib/xserver.sh) and call wine_prefix_start. Below that, what the
+# tests under Wine share: the test host's output, the manifest, and Windows' monitors.
 #
 # As the test ends, `wineserver -k` ends every process of the prefix and then the server, and the
 # test waits for them all; a Wine process of the prefix still there after that fails the test.
@@ -101,4 +102,61 @@ wine_prefix_restart() {
 wine_prefix_set() {
     timeout 30 wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1 ||
         fail "could not set $1\\$2 to $4 in the prefix's registry"
+}
+
+# The test host (tests/windows/saver_test_host.cpp), started with program_start, prints a line as
+# each thing it waits for happens. Waits up to SECONDS for the first line matching PATTERN in its
+# output and prints it; fails, with what the host did print, when none comes in time or the host
+# ends first.
+host_line() {
+    local pattern=$1 seconds=$2 line=""
+    for _ in $(seq $((seconds * 10))); do
+        line=$(tr -d '\r' <"$WORK/stdout" | grep -E "$pattern" | head -n 1)
+        [ -n "$line" ] && break
+        program_running || break
+        sleep 0.1
+    done
+    [ -n "$line" ] ||
+        fail "the host did not print '$pattern' within $seconds s: $(tr -d '\r' <"$WORK/stdout" | tr '\n' ';')"
+    echo "$line"
+}
+
+# Fails unless the manifest embedded in PROGRAM (a Unix path), as Windows reads it before the
+# program starts, declares per-monitor DPI awareness; the test host HOST reads it. NAME names the
+# program in the messages ("the saver").
+expect_dpi_aware_manifest() {
+    local host=$1 program=$2 name=$3
+    timeout 20 wine "$host" manifest "$(winepath -w "$program")" 2>/dev/null | tr -d '\r' >"$WORK/manifest.txt"
+    [ "$(cat "$WORK/manifest.txt")" = $'dpiAware: true/pm\ndpiAwareness: PerMonitorV2, PerMonitor' ] ||
+        fail "$name's manifest, as Wine reads it: $(tr '\n' ';' <"$WORK/manifest.txt")"
+    pass "its manifest declares per-monitor DPI awareness (dpiAware true/pm, dpiAwareness PerMonitorV2)"
+}
+
+# --- Windows' monitors under Wine: RandR monitors of one X screen, which Wine's X11 driver takes
+# as Windows' monitors when it does not use XRandR itself.
+
+# Replaces the X screen's monitors with those given, "WIDTHxHEIGHT+LEFT+TOP" each; the first
+# takes the screen's own output, the others none.
+set_monitors() {
+    local index=0 output geometry width height rest
+    require_tools xrandr
+    for geometry in "$@"; do
+        IFS=x read -r width rest <<<"$geometry"
+        height=${rest%%+*}
+        output=$([ "$index" -eq 0 ] && echo screen || echo none)
+        # Sizes in millimetres too: about 96 pixels to the inch.
+        xrandr --setmonitor "vorlin$index" \
+            "$width/$((width * 254 / 960))x$height/$((height * 254 / 960))+${geometry#*+}" \
+            "$output" >/dev/null 2>&1 || fail "xrandr could not set monitor $geometry"
+        index=$((index + 1))
+    done
+    [ "$(xrandr --listmonitors | head -n 1)" = "Monitors: $#" ] ||
+        fail "xrandr lists $(xrandr --listmonitors | head -n 1), not $# monitors"
+}
+
+# The prefix's programs take the X screen's RandR monitors as Windows' monitors: the X11 driver's
+# UseXRandR N, which Wine reads as its processes start, so the prefix restarts.
+wine_prefix_use_randr_monitors() {
+    wine_prefix_set 'HKCU\Software\Wine\X11 Driver' UseXRandR REG_SZ N
+    wine_prefix_restart
 }

@@ -18,24 +18,6 @@ host=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 [ -f "$host" ] || fail "no test host at $2"
 require_tools wine xrandr xwd xwininfo convert
 
-# Replaces the screen's monitors with those given, "WIDTHxHEIGHT+LEFT+TOP" each; the first
-# takes the screen's own output, the others none.
-set_monitors() {
-    local index=0 output geometry width height rest
-    for geometry in "$@"; do
-        IFS=x read -r width rest <<<"$geometry"
-        height=${rest%%+*}
-        output=$([ "$index" -eq 0 ] && echo screen || echo none)
-        # Sizes in millimetres too: about 96 pixels to the inch.
-        xrandr --setmonitor "vorlin$index" \
-            "$width/$((width * 254 / 960))x$height/$((height * 254 / 960))+${geometry#*+}" \
-            "$output" >/dev/null 2>&1 || fail "xrandr could not set monitor $geometry"
-        index=$((index + 1))
-    done
-    [ "$(xrandr --listmonitors | head -n 1)" = "Monitors: $#" ] ||
-        fail "xrandr lists $(xrandr --listmonitors | head -n 1), not $# monitors"
-}
-
 # Whether Windows (Wine) lists exactly the monitors given, in any order.
 expect_windows_monitors() {
     local seen wanted geometry
@@ -97,9 +79,8 @@ left=640x480+0+0 middle=640x480+640+0 upright=360x480+1280+0
 xserver_start 1640x480x24
 set_monitors "$left" "$middle" "$upright"
 wine_prefix_start
-wine_prefix_set 'HKCU\Software\Wine\X11 Driver' UseXRandR REG_SZ N
 wine_prefix_set 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD 144
-wine_prefix_restart
+wine_prefix_use_randr_monitors
 expect_windows_monitors "$left" "$middle" "$upright"
 pass "Wine lists the three RandR monitors as Windows' monitors"
 

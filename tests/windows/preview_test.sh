@@ -20,19 +20,6 @@ require_tools wine winepath convert compare
 xserver_start 640x480x24
 wine_prefix_start
 
-# Waits up to SECONDS for a line matching PATTERN in the host's output and prints it.
-host_line() {
-    local pattern=$1 seconds=$2 line=""
-    for _ in $(seq $((seconds * 10))); do
-        line=$(tr -d '\r' <"$WORK/stdout" | grep -E "$pattern" | head -n 1)
-        [ -n "$line" ] && break
-        program_running || break
-        sleep 0.1
-    done
-    [ -n "$line" ] || fail "the host did not print '$pattern' within $seconds s: $(tr -d '\r' <"$WORK/stdout")"
-    echo "$line"
-}
-
 # Waits up to 10 s until the dump is newer than the file MARK, then converts it to PNG.
 fresh_dump() {
     local mark=$1 picture=$2

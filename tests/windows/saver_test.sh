@@ -84,10 +84,7 @@ full_screen_row "a right click" xdotool click 3
 full_screen_row "the wheel" xdotool click 4
 
 # --- The manifest, as Windows reads it before the program starts.
-timeout 20 wine "$host" manifest "$(winepath -w "$scr")" 2>/dev/null | tr -d '\r' >"$WORK/manifest.txt"
-[ "$(cat "$WORK/manifest.txt")" = $'dpiAware: true/pm\ndpiAwareness: PerMonitorV2, PerMonitor' ] ||
-    fail "the saver's manifest, as Wine reads it: $(tr '\n' ';' <"$WORK/manifest.txt")"
-pass "its manifest declares per-monitor DPI awareness (dpiAware true/pm, dpiAwareness PerMonitorV2)"
+expect_dpi_aware_manifest "$host" "$scr" "the saver"
 
 # --- Message boxes: a bad argument
 # The test host prints the texts of the box's controls; Return presses its button.

@@ -56,7 +56,6 @@
 namespace {
 
 HWND host = nullptr;
-DWORD saver_process_id = 0;
 bool child_reported = false;
 
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -118,26 +117,53 @@ LRESULT CALLBACK host_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
     }
 }
 
-int preview(const char* saver, const char* option, int width, int height, int sleep_seconds) {
+// Registers the window class CLASS_NAME with PROCEDURE and opens a window of it at 40,40,
+// WIDTH x HEIGHT outside, and shows it; says "no host window" and returns null when it cannot.
+HWND open_host(const char* class_name, const char* title, WNDPROC procedure, DWORD style, int width,
+               int height) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA window_class{};
-    window_class.lpfnWndProc = host_procedure;
+    window_class.lpfnWndProc = procedure;
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-    window_class.lpszClassName = "VorlinPreviewHost";
+    window_class.lpszClassName = class_name;
     RegisterClassA(&window_class);
+    HWND window = CreateWindowExA(0, class_name, title, style, 40, 40, width, height, nullptr,
+                                  nullptr, instance, nullptr);
+    if (window == nullptr) {
+        say("no host window");
+        return nullptr;
+    }
+    ShowWindow(window, SW_SHOW);
+    return window;
+}
+
+// Starts SAVER with COMMAND_LINE and says "saver PROCESS_ID"; returns the process, or null after
+// saying why it could not start.
+HANDLE start_saver(const char* saver, char* command_line) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(saver, command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        say("cannot start %s: error %lu", command_line, GetLastError());
+        return nullptr;
+    }
+    CloseHandle(process.hThread);
+    say("saver %lu", static_cast<unsigned long>(process.dwProcessId));
+    return process.hProcess;
+}
+
+int preview(const char* saver, const char* option, int width, int height, int sleep_seconds) {
     RECT outside{0, 0, width, height};
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     AdjustWindowRect(&outside, style, FALSE);
-    host = CreateWindowExA(0, "VorlinPreviewHost", "Vorlin preview host", style, 40, 40,
-                           outside.right - outside.left, outside.bottom - outside.top, nullptr,
-                           nullptr, instance, nullptr);
+    host = open_host("VorlinPreviewHost", "Vorlin preview host", host_procedure, style,
+                     outside.right - outside.left, outside.bottom - outside.top);
     if (host == nullptr) {
-        say("no host window");
         return 1;
     }
-    ShowWindow(host, SW_SHOW);
     RECT inside{};
     GetClientRect(host, &inside);
     if (inside.right != width || inside.bottom != height) {
@@ -151,17 +177,10 @@ int preview(const char* saver, const char* option, int width, int height, int sl
     const bool colon = option[0] != '\0' && option[std::strlen(option) - 1] == ':';
     std::snprintf(command_line, sizeof command_line, "\"%s\" %s%s%llu", saver, option,
                   colon ? "" : " ", handle);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(saver, command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        say("cannot start %s: error %lu", command_line, GetLastError());
+    HANDLE process = start_saver(saver, command_line);
+    if (process == nullptr) {
         return 1;
     }
-    CloseHandle(process.hThread);
-    saver_process_id = process.dwProcessId;
-    say("saver %lu", static_cast<unsigned long>(saver_process_id));
     if (sleep_seconds > 0) {
         say("host sleeps");
         Sleep(static_cast<DWORD>(sleep_seconds) * 1000u);
@@ -175,13 +194,13 @@ int preview(const char* saver, const char* option, int width, int height, int sl
         DispatchMessageA(&message);
     }
 
-    if (WaitForSingleObject(process.hProcess, 5000) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) {
         say("saver still running 5 s after its parent was destroyed");
-        TerminateProcess(process.hProcess, 1);
+        TerminateProcess(process, 1);
         return 1;
     }
     DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
+    GetExitCodeProcess(process, &status);
     say("saver ended with %lu", static_cast<unsigned long>(status));
     return 0;
 }
@@ -200,18 +219,28 @@ BOOL CALLBACK print_control_text(HWND control, LPARAM /*unused*/) {
     return TRUE;
 }
 
-int message_box() {
+// Waits up to 10 s for a top-level window titled "Vorlin" of the window class CLASS_NAME (of any
+// class for null); null if none came.
+HWND wait_for_vorlin_window(const char* class_name) {
     for (int tries = 0; tries < 200; ++tries) {
-        HWND box = FindWindowA(nullptr, "Vorlin");
-        if (box != nullptr) {
-            Sleep(200);  // its controls are made with it, their text just after
-            EnumChildWindows(box, print_control_text, 0);
-            return 0;
+        HWND window = FindWindowA(class_name, "Vorlin");
+        if (window != nullptr) {
+            Sleep(200);  // its controls are made with it, their text and state just after
+            return window;
         }
         Sleep(50);
     }
-    say("no window titled Vorlin within 10 s");
-    return 1;
+    return nullptr;
+}
+
+int message_box() {
+    HWND box = wait_for_vorlin_window(nullptr);
+    if (box == nullptr) {
+        say("no window titled Vorlin within 10 s");
+        return 1;
+    }
+    EnumChildWindows(box, print_control_text, 0);
+    return 0;
 }
 
 int cursor() {
@@ -246,21 +275,11 @@ bool owner_command_line(const char* saver, int argc, char** argv, HWND window, c
 }
 
 int owner(const char* saver, int argc, char** argv) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = DefWindowProcA;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-    window_class.lpszClassName = "VorlinSettingsHost";
-    RegisterClassA(&window_class);
-    host = CreateWindowExA(0, "VorlinSettingsHost", "Vorlin settings host", WS_OVERLAPPEDWINDOW, 40,
-                           40, 480, 360, nullptr, nullptr, instance, nullptr);
+    host = open_host("VorlinSettingsHost", "Vorlin settings host", DefWindowProcA,
+                     WS_OVERLAPPEDWINDOW, 480, 360);
     if (host == nullptr) {
-        say("no host window");
         return 1;
     }
-    ShowWindow(host, SW_SHOW);
     SetForegroundWindow(host);
     say("host %llu", handle_number(host));
 
@@ -269,21 +288,15 @@ int owner(const char* saver, int argc, char** argv) {
         say("the command line is too long");
         return 1;
     }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(saver, command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        say("cannot start %s: error %lu", command_line, GetLastError());
+    HANDLE process = start_saver(saver, command_line);
+    if (process == nullptr) {
         return 1;
     }
-    CloseHandle(process.hThread);
-    say("saver %lu", static_cast<unsigned long>(process.dwProcessId));
 
     bool enabled = true;
     const ULONGLONG end = GetTickCount64() + 60000;
     while (GetTickCount64() < end) {
-        const DWORD woken = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT);
+        const DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, 50, QS_ALLINPUT);
         MSG message{};
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
             TranslateMessage(&message);
@@ -296,13 +309,13 @@ int owner(const char* saver, int argc, char** argv) {
         }
         if (woken == WAIT_OBJECT_0) {
             DWORD status = 0;
-            GetExitCodeProcess(process.hProcess, &status);
+            GetExitCodeProcess(process, &status);
             say("saver ended with %lu", static_cast<unsigned long>(status));
             return 0;
         }
     }
     say("saver still running after 60 s");
-    TerminateProcess(process.hProcess, 1);
+    TerminateProcess(process, 1);
     return 1;
 }
 
@@ -323,18 +336,14 @@ BOOL CALLBACK print_dialog_control(HWND control, LPARAM /*unused*/) {
 }
 
 int dialog() {
-    for (int tries = 0; tries < 200; ++tries) {
-        HWND box = FindWindowA("#32770", "Vorlin");
-        if (box != nullptr) {
-            Sleep(200);  // its controls are made with it, their state just after
-            say("owner %llu", handle_number(GetWindow(box, GW_OWNER)));
-            EnumChildWindows(box, print_dialog_control, 0);
-            return 0;
-        }
-        Sleep(50);
+    HWND box = wait_for_vorlin_window("#32770");  // the dialog class
+    if (box == nullptr) {
+        say("no dialog titled Vorlin within 10 s");
+        return 1;
     }
-    say("no dialog titled Vorlin within 10 s");
-    return 1;
+    say("owner %llu", handle_number(GetWindow(box, GW_OWNER)));
+    EnumChildWindows(box, print_dialog_control, 0);
+    return 0;
 }
 
 void print_manifest_setting(HANDLE context, const wchar_t* name_space, const wchar_t* name) {

@@ -21,17 +21,6 @@ xserver_start "${screen_width}x${screen_height}x24"
 wine_prefix_start
 key='HKCU\Software\Vorlin'
 
-# Waits up to SECONDS for a line matching PATTERN in the host's output.
-host_line() {
-    local pattern=$1 seconds=$2
-    for _ in $(seq $((seconds * 10))); do
-        tr -d '\r' <"$WORK/stdout" | grep -qE "$pattern" && return 0
-        program_running || break
-        sleep 0.1
-    done
-    fail "the host did not print '$pattern' within $seconds s: $(tr -d '\r' <"$WORK/stdout" | tr '\n' ';')"
-}
-
 # What the dialog shows, into $WORK/dialog.txt, and its X window into DIALOG.
 read_dialog() {
     timeout 20 wine "$host" dialog 2>/dev/null | tr -d '\r' >"$WORK/dialog.txt" ||
@@ -58,18 +47,18 @@ stored_settings() {
 # host's handle. The dialog must come, owned by the host's window, which it disables.
 open_dialog() {
     program_start wine "$host" owner "$(winepath -w "$scr")" "$@"
-    host_line '^host [0-9]+$' 20
-    owner=$(tr -d '\r' <"$WORK/stdout" | awk '$1 == "host" && $2 ~ /^[0-9]+$/ {print $2; exit}')
+    owner=$(host_line '^host [0-9]+$' 20) || exit 1  # host_line has said why
+    owner=${owner#host }
     read_dialog
     expect_dialog "owner $owner" "text: Frame rate" "text: Low" "text: High" \
         "text: Show frame rate" "text: OK" "text: Cancel"
-    host_line '^host disabled$' 5
+    host_line '^host disabled$' 5 >/dev/null
 }
 
 # KEY closes the dialog: the saver ends with status 0 and its owner is enabled again.
 close_dialog_with() {
     press_key "$DIALOG" "$1"
-    host_line '^saver ended with' 10
+    host_line '^saver ended with' 10 >/dev/null
     tr -d '\r' <"$WORK/stdout" | grep -qx 'saver ended with 0' ||
         fail "$1 in the dialog: $(tr -d '\r' <"$WORK/stdout" | tail -n 1)"
     tr -d '\r' <"$WORK/stdout" | grep -qx 'host enabled' || fail "$1: the owner stays disabled"
@@ -161,7 +150,7 @@ full_screen_row "FrameDelay 89000, ShowFrameRate 1" 10.5 11.8 shown
 dump=$WORK/preview.ppm
 VORLIN_SAVER_BACK_BUFFER=$(winepath -w "$dump") \
     program_start wine "$host" preview "$(winepath -w "$readback")" /p 320 240
-host_line '^child ' 20
+host_line '^child ' 20 >/dev/null
 sleep 3
 convert "ppm:$dump" "$WORK/preview.png" || fail "the preview wrote no back buffer"
 white=$(corner_white "$WORK/preview.png")
@@ -172,10 +161,10 @@ press_key "$window" Escape
 program_wait_exit 8 || fail "the preview's host did not end"
 
 # Bad values: each setting its default, in /s and in the dialog.
-timeout 20 wine reg add "$key" /v FrameDelay /t REG_SZ /d 50000 /f >/dev/null 2>&1
-timeout 20 wine reg add "$key" /v ShowFrameRate /t REG_DWORD /d 7 /f >/dev/null 2>&1
+wine_prefix_set "$key" FrameDelay REG_SZ 50000
+wine_prefix_set "$key" ShowFrameRate REG_DWORD 7
 full_screen_row "FrameDelay \"50000\" (text) and ShowFrameRate 7, both bad" 24 36 "not shown"
-timeout 20 wine reg add "$key" /v FrameDelay /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wine_prefix_set "$key" FrameDelay REG_DWORD 0
 open_dialog '/c:{}'
 expect_dialog "slider 80000 in 10000..100000" "text: 33 frames a second" "check off"
 pass "FrameDelay 0 (unpaced) and ShowFrameRate 7: the dialog shows the defaults"

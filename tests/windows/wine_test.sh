@@ -22,10 +22,7 @@ xserver_start
 wine_prefix_start
 
 # --- The manifest, as Windows reads it before the program starts (the test host reads it).
-timeout 20 wine "$host" manifest "$(winepath -w "$exe")" 2>/dev/null | tr -d '\r' >"$WORK/manifest.txt"
-[ "$(cat "$WORK/manifest.txt")" = $'dpiAware: true/pm\ndpiAwareness: PerMonitorV2, PerMonitor' ] ||
-    fail "the program's manifest, as Wine reads it: $(tr '\n' ';' <"$WORK/manifest.txt")"
-pass "its manifest declares per-monitor DPI awareness (dpiAware true/pm, dpiAwareness PerMonitorV2)"
+expect_dpi_aware_manifest "$host" "$exe" "the program"
 
 # freeglut's message about the display name, exactly, once; nothing else may be on stderr or
 # stdout. Wine's console output ends lines with CRLF.
