@@ -131,18 +131,15 @@ install(FILES ${vorlin_data}/vorlin.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xsc
 # runs the command of Exec, which must name the screensaver by its full path: written when the
 # install runs, with the prefix of that install (a folder given as an absolute path stays as it
 # is).
-foreach(vorlin_dir IN ITEMS LIBEXECDIR DATADIR)
-    if(IS_ABSOLUTE "${CMAKE_INSTALL_${vorlin_dir}}")
-        set(vorlin_install_${vorlin_dir} "${CMAKE_INSTALL_${vorlin_dir}}")
-    else()
-        set(vorlin_install_${vorlin_dir} "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_${vorlin_dir}}")
-    endif()
-endforeach()
+set(vorlin_saver_folder "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver")
+if(NOT IS_ABSOLUTE "${vorlin_saver_folder}")
+    set(vorlin_saver_folder "\${CMAKE_INSTALL_PREFIX}/${vorlin_saver_folder}")
+endif()
 install(CODE "
-    set(saver \"${vorlin_install_LIBEXECDIR}/xscreensaver/vorlin\")
-    configure_file(\"${vorlin_data}/mate-screensaver.desktop.in\" \"${vorlin_generated}/screensavers/vorlin.desktop\" @ONLY)
-    file(INSTALL \"${vorlin_generated}/screensavers/vorlin.desktop\"
-         DESTINATION \"${vorlin_install_DATADIR}/applications/screensavers\")")
+    set(saver \"${vorlin_saver_folder}/vorlin\")
+    configure_file(\"${vorlin_data}/mate-screensaver.desktop.in\" \"${vorlin_generated}/screensavers/vorlin.desktop\" @ONLY)")
+install(FILES ${vorlin_generated}/screensavers/vorlin.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 
 # The copyright file in Debian's format and the changelog in share/doc belong to the CPack
 # package alone: `cmake --install`, which the Debian source package, Arch and RPM recipes run,
