@@ -62,10 +62,9 @@ configure_file(${vorlin_data}/changelog.in ${vorlin_generated}/changelog @ONLY)
 # time stamp of the input, so every build gives the same bytes. Written when CMake configures, so
 # cpack right after a configure that changes the maintainer packs the new changelog; a build
 # configures again when the page changes.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x
-                                                              ${vorlin_data}/vorlin-wayland.6)
-foreach(vorlin_input IN ITEMS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_data}/vorlin-wayland.6
-                              ${vorlin_generated}/changelog)
+set(vorlin_pages ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_data}/vorlin-wayland.6)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_pages})
+foreach(vorlin_input IN ITEMS ${vorlin_pages} ${vorlin_generated}/changelog)
     get_filename_component(vorlin_name ${vorlin_input} NAME)
     execute_process(COMMAND ${VORLIN_GZIP} -9 -n -c ${vorlin_input}
                     OUTPUT_FILE ${vorlin_generated}/${vorlin_name}.gz
