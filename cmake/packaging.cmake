@@ -62,10 +62,9 @@ configure_file(${vorlin_data}/changelog.in ${vorlin_generated}/changelog @ONLY)
 # time stamp of the input, so every build gives the same bytes. Written when CMake configures, so
 # cpack right after a configure that changes the maintainer packs the new changelog; a build
 # configures again when the page changes.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x
-                                                              ${vorlin_data}/vorlin-wayland.6)
-foreach(vorlin_input IN ITEMS ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_data}/vorlin-wayland.6
-                              ${vorlin_generated}/changelog)
+set(vorlin_pages ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_data}/vorlin-wayland.6)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_pages})
+foreach(vorlin_input IN ITEMS ${vorlin_pages} ${vorlin_generated}/changelog)
     get_filename_component(vorlin_name ${vorlin_input} NAME)
     execute_process(COMMAND ${VORLIN_GZIP} -9 -n -c ${vorlin_input}
                     OUTPUT_FILE ${vorlin_generated}/${vorlin_name}.gz
@@ -131,18 +130,15 @@ install(FILES ${vorlin_data}/vorlin.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xsc
 # runs the command of Exec, which must name the screensaver by its full path: written when the
 # install runs, with the prefix of that install (a folder given as an absolute path stays as it
 # is).
-foreach(vorlin_dir IN ITEMS LIBEXECDIR DATADIR)
-    if(IS_ABSOLUTE "${CMAKE_INSTALL_${vorlin_dir}}")
-        set(vorlin_install_${vorlin_dir} "${CMAKE_INSTALL_${vorlin_dir}}")
-    else()
-        set(vorlin_install_${vorlin_dir} "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_${vorlin_dir}}")
-    endif()
-endforeach()
+set(vorlin_saver_folder "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver")
+if(NOT IS_ABSOLUTE "${vorlin_saver_folder}")
+    set(vorlin_saver_folder "\${CMAKE_INSTALL_PREFIX}/${vorlin_saver_folder}")
+endif()
 install(CODE "
-    set(saver \"${vorlin_install_LIBEXECDIR}/xscreensaver/vorlin\")
-    configure_file(\"${vorlin_data}/mate-screensaver.desktop.in\" \"${vorlin_generated}/screensavers/vorlin.desktop\" @ONLY)
-    file(INSTALL \"${vorlin_generated}/screensavers/vorlin.desktop\"
-         DESTINATION \"${vorlin_install_DATADIR}/applications/screensavers\")")
+    set(saver \"${vorlin_saver_folder}/vorlin\")
+    configure_file(\"${vorlin_data}/mate-screensaver.desktop.in\" \"${vorlin_generated}/screensavers/vorlin.desktop\" @ONLY)")
+install(FILES ${vorlin_generated}/screensavers/vorlin.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 
 # The copyright file in Debian's format and the changelog in share/doc belong to the CPack
 # package alone: `cmake --install`, which the Debian source package, Arch and RPM recipes run,

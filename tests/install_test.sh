@@ -121,69 +121,63 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.tx
 [ "$release" = "$version" ] || fail "the metainfo's newest release is $release, the project's version $version"
 pass "AppStream metainfo valid (appstreamcli --pedantic, offline): vorlin.desktop, a screenshot, OARS rating, release $release"
 
-# man finds the page by its section in the installed tree, and by its name alone, as the
-# "Documentation" button of xscreensaver-settings asks for it (man:vorlin, or man vorlin).
-located=$(MANPATH=$tree/share/man man -w 6 vorlin 2>&1) || fail "man -w 6 vorlin does not find the page: $located"
-[ "$located" = "$page" ] || fail "man -w 6 vorlin finds $located, expected $page"
+# The installed page PAGE of NAME in SECTION: `man -w SECTION NAME` finds it; man renders it
+# without a warning, groff with every warning on as well; its header is NAME(SECTION), the name
+# in capitals; its text, as one line whatever the line breaks, says each PHRASE; and whatis and
+# apropos, which read the NAME section, find it (a malformed one drops the page from both).
+# The rendered page is left in $WORK/NAME.txt.
+check_page() {
+    local page=$1 section=$2 name=$3
+    shift 3
+    local title="$name($section)" located phrase whatis_line
+    located=$(MANPATH=$tree/share/man man -w "$section" "$name" 2>&1) ||
+        fail "man -w $section $name does not find the page: $located"
+    [ "$located" = "$page" ] || fail "man -w $section $name finds $located, expected $page"
+    MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$page" >"$WORK/$name.txt" 2>"$WORK/$name.err" ||
+        fail "man -l cannot render $title: $(head -n 5 "$WORK/$name.err")"
+    [ ! -s "$WORK/$name.err" ] || fail "man -l warns about $title: $(head -n 10 "$WORK/$name.err")"
+    gzip -dc "$page" | groff -ww -z -man 2>"$WORK/$name-groff.err" ||
+        fail "groff rejects $title: $(head -n 5 "$WORK/$name-groff.err")"
+    [ ! -s "$WORK/$name-groff.err" ] || fail "groff -ww warns about $title: $(head -n 10 "$WORK/$name-groff.err")"
+    head -n 1 "$WORK/$name.txt" | grep -q "^${name^^}($section) " ||
+        fail "the header of $title is not ${name^^}($section): $(head -n 1 "$WORK/$name.txt")"
+    tr -s ' \n' '  ' <"$WORK/$name.txt" >"$WORK/$name.flat"
+    for phrase in "$@"; do
+        grep -qF -- "$phrase" "$WORK/$name.flat" || fail "the rendered $title does not say \"$phrase\""
+    done
+    whatis_line=$(lexgrog "$page" 2>&1) || fail "lexgrog cannot parse the NAME section of $title: $whatis_line"
+    [[ $whatis_line == *"\"$name - "* ]] || fail "the NAME section of $title reads as: $whatis_line"
+    pass "$title: man -w $section $name finds it; man -l and groff -ww render it without a warning; it says its $# phrases; NAME reads as ${whatis_line#*: }"
+}
+
+# The program's page covers options, keys, frame rate, exit status and needs.
+check_page "$page" 6 vorlin 'NAME' 'SYNOPSIS' 'no options of its own' '-display display' '-geometry' 'ends the program' \
+    'KEYS' 'Num Lock' 'FRAME RATE' 'vblank_mode' 'EXIT STATUS' '128+N' 'X display with OpenGL'
+# man finds it by its name alone too, as the "Documentation" button of xscreensaver-settings asks
+# for it (man:vorlin, or man vorlin).
 located=$(MANPATH=$tree/share/man man -w vorlin 2>&1) || fail "man -w vorlin does not find the page: $located"
 [ "$located" = "$page" ] || fail "man -w vorlin finds $located, expected $page"
-
-# Rendering: no warning from man, none from groff with every warning on.
-MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$page" >"$WORK/page.txt" 2>"$WORK/page.err" ||
-    fail "man -l cannot render the page: $(head -n 5 "$WORK/page.err")"
-[ ! -s "$WORK/page.err" ] || fail "man -l warns: $(head -n 10 "$WORK/page.err")"
-gzip -dc "$page" | groff -ww -z -man 2>"$WORK/groff.err" || fail "groff rejects the page: $(head -n 5 "$WORK/groff.err")"
-[ ! -s "$WORK/groff.err" ] || fail "groff -ww warns: $(head -n 10 "$WORK/groff.err")"
-pass "man -l and groff -ww render the page without a warning"
-
-# The rendered page is the program's own page and says what a user must know.
-head -n 1 "$WORK/page.txt" | grep -q '^VORLIN(6) ' || fail "the page's header is not VORLIN(6): $(head -n 1 "$WORK/page.txt")"
-# Phrases are looked for in the text as one line, whatever the line breaks.
-tr -s ' \n' '  ' <"$WORK/page.txt" >"$WORK/page.flat"
-for phrase in 'NAME' 'SYNOPSIS' 'no options of its own' '-display display' '-geometry' 'ends the program' \
-    'KEYS' 'Num Lock' 'FRAME RATE' 'vblank_mode' 'EXIT STATUS' '128+N' 'X display with OpenGL'; do
-    grep -qF -- "$phrase" "$WORK/page.flat" || fail "the rendered page does not say \"$phrase\""
-done
 # Reached from the screensaver's settings, the page says first how to use it as a screensaver:
 # the section after SYNOPSIS.
-mapfile -t headings < <(grep -E '^[A-Z][A-Z ]+$' "$WORK/page.txt")
+mapfile -t headings < <(grep -E '^[A-Z][A-Z ]+$' "$WORK/vorlin.txt")
 [ "${headings[2]:-}" = "AS A SCREENSAVER" ] ||
     fail "the page's third section is \"${headings[2]:-}\", not AS A SCREENSAVER: ${headings[*]}"
-sed -n '/^AS A SCREENSAVER$/,/^DESCRIPTION$/p' "$WORK/page.txt" | tr -s ' \n' '  ' >"$WORK/screensaver.flat"
+sed -n '/^AS A SCREENSAVER$/,/^DESCRIPTION$/p' "$WORK/vorlin.txt" | tr -s ' \n' '  ' >"$WORK/screensaver.flat"
 for phrase in 'GL: vorlin --root \n\' 'programs:' 'Only One Screen Saver' 'vorlin-saver(6x)'; do
     grep -qF -- "$phrase" "$WORK/screensaver.flat" || fail "the page's section AS A SCREENSAVER does not say \"$phrase\""
 done
 pass "man -w vorlin, as the screensaver settings' Documentation button asks, finds the page; its first section after SYNOPSIS says how to use it as a screensaver"
-# whatis and apropos read the NAME section; a malformed one drops the program from both.
-whatis_line=$(lexgrog "$page" 2>&1) || fail "lexgrog cannot parse the NAME section: $whatis_line"
-[[ $whatis_line == *'"vorlin - '* ]] || fail "the NAME section reads as: $whatis_line"
-pass "the page covers options, keys, frame rate, exit status and needs; NAME reads as ${whatis_line#*: }"
 
 # --- the screensaver
 saver_page=$tree/share/man/man6/vorlin-saver.6x.gz
+check_page "$saver_page" 6x vorlin-saver 'TURNING IT ON' 'GL: vorlin --root \n\' 'programs:' 'xscreensaver-settings' \
+    '/usr/libexec/xscreensaver' '--window-id id' 'XSCREENSAVER_WINDOW' '--delay microseconds' 'default is 30000' '--fps' \
+    'SEVERAL SCREENS' 'number of the window' 's screen' 'EXIT STATUS' 'waits, using no processor time' 'man vorlin' \
+    'Only One Screen Saver' 'ends the saver by that signal' '143 for SIGTERM' 'X connection to' 'LP_NUM_THREADS'
 # Its page has a name of its own: `man vorlin` finds the program's page and no other.
-located=$(MANPATH=$tree/share/man man -w 6x vorlin-saver 2>&1) || fail "man -w 6x vorlin-saver does not find the page: $located"
-[ "$located" = "$saver_page" ] || fail "man -w 6x vorlin-saver finds $located, expected $saver_page"
 located=$(MANPATH=$tree/share/man man -aw vorlin 2>&1)
 [ "$located" = "$page" ] || fail "man -aw vorlin finds more than the program's page: $located"
-MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$saver_page" >"$WORK/saver-page.txt" 2>"$WORK/saver-page.err" ||
-    fail "man -l cannot render the saver's page: $(head -n 5 "$WORK/saver-page.err")"
-[ ! -s "$WORK/saver-page.err" ] || fail "man -l warns about the saver's page: $(head -n 10 "$WORK/saver-page.err")"
-gzip -dc "$saver_page" | groff -ww -z -man 2>"$WORK/saver-groff.err" ||
-    fail "groff rejects the saver's page: $(head -n 5 "$WORK/saver-groff.err")"
-[ ! -s "$WORK/saver-groff.err" ] || fail "groff -ww warns about the saver's page: $(head -n 10 "$WORK/saver-groff.err")"
-head -n 1 "$WORK/saver-page.txt" | grep -q '^VORLIN-SAVER(6x) ' ||
-    fail "the saver's page header is not VORLIN-SAVER(6x): $(head -n 1 "$WORK/saver-page.txt")"
-tr -s ' \n' '  ' <"$WORK/saver-page.txt" >"$WORK/saver-page.flat"
-for phrase in 'TURNING IT ON' 'GL: vorlin --root \n\' 'programs:' 'xscreensaver-settings' '/usr/libexec/xscreensaver' \
-    '--window-id id' 'XSCREENSAVER_WINDOW' '--delay microseconds' 'default is 30000' '--fps' 'SEVERAL SCREENS' \
-    'number of the window' 's screen' 'EXIT STATUS' 'waits, using no processor time' 'man vorlin' \
-    'Only One Screen Saver' 'ends the saver by that signal' '143 for SIGTERM' 'X connection to' 'LP_NUM_THREADS'; do
-    grep -qF -- "$phrase" "$WORK/saver-page.flat" || fail "the saver's rendered page does not say \"$phrase\""
-done
-whatis_line=$(lexgrog "$saver_page" 2>&1) || fail "lexgrog cannot parse the saver's NAME section: $whatis_line"
-[[ $whatis_line == *'"vorlin-saver - '* ]] || fail "the saver's NAME section reads as: $whatis_line"
-pass "the saver's page: man -w 6x vorlin-saver finds it, man -aw vorlin does not; renders without a warning; NAME reads as ${whatis_line#*: }"
+pass "man -aw vorlin finds the program's page and not the saver's"
 
 # The settings description in the form XScreenSaver's settings read: the label, a "Frame rate"
 # slider for --delay in microseconds, inverted, from 30000, and a "Show frame rate" checkbox.
@@ -225,27 +219,13 @@ pass "the installed screensaver runs: --help prints its usage"
 # --- the Wayland front end
 [ "$wayland" = ON ] || exit 0
 wayland_page=$tree/share/man/man6/vorlin-wayland.6.gz
-located=$(MANPATH=$tree/share/man man -w 6 vorlin-wayland 2>&1) || fail "man -w 6 vorlin-wayland does not find the page: $located"
-[ "$located" = "$wayland_page" ] || fail "man -w 6 vorlin-wayland finds $located, expected $wayland_page"
-MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$wayland_page" >"$WORK/wayland-page.txt" 2>"$WORK/wayland-page.err" ||
-    fail "man -l cannot render the Wayland page: $(head -n 5 "$WORK/wayland-page.err")"
-[ ! -s "$WORK/wayland-page.err" ] || fail "man -l warns about the Wayland page: $(head -n 10 "$WORK/wayland-page.err")"
-gzip -dc "$wayland_page" | groff -ww -z -man 2>"$WORK/wayland-groff.err" ||
-    fail "groff rejects the Wayland page: $(head -n 5 "$WORK/wayland-groff.err")"
-[ ! -s "$WORK/wayland-groff.err" ] || fail "groff -ww warns about the Wayland page: $(head -n 10 "$WORK/wayland-groff.err")"
-head -n 1 "$WORK/wayland-page.txt" | grep -q '^VORLIN-WAYLAND(6) ' ||
-    fail "the Wayland page's header is not VORLIN-WAYLAND(6): $(head -n 1 "$WORK/wayland-page.txt")"
-tr -s ' \n' '  ' <"$WORK/wayland-page.txt" >"$WORK/wayland-page.flat"
-for phrase in 'SYNOPSIS' '--fullscreen' '--background' '--overlay' '--delay microseconds' 'default is 30000' '--fps' \
-    'layer shell' "swayidle -w timeout 300 'vorlin-wayland --overlay'" 'exec vorlin-wayland --background' 'KDE Plasma' \
-    'Autostart' 'GNOME' 'Xwayland' 'SEVERAL OUTPUTS' 'process of its own' 'EXIT STATUS' 'use --fullscreen instead'; do
-    grep -qF -- "$phrase" "$WORK/wayland-page.flat" || fail "the Wayland page does not say \"$phrase\""
-done
-whatis_line=$(lexgrog "$wayland_page" 2>&1) || fail "lexgrog cannot parse the Wayland page's NAME section: $whatis_line"
-[[ $whatis_line == *'"vorlin-wayland - '* ]] || fail "the Wayland page's NAME section reads as: $whatis_line"
+check_page "$wayland_page" 6 vorlin-wayland 'SYNOPSIS' '--fullscreen' '--background' '--overlay' '--delay microseconds' \
+    'default is 30000' '--fps' 'layer shell' "swayidle -w timeout 300 'vorlin-wayland --overlay'" \
+    'exec vorlin-wayland --background' 'KDE Plasma' 'Autostart' 'GNOME' 'Xwayland' 'SEVERAL OUTPUTS' 'process of its own' \
+    'EXIT STATUS' 'use --fullscreen instead'
 "$tree/bin/vorlin-wayland" --help >"$WORK/wayland-help.txt" 2>&1 || fail "the installed vorlin-wayland --help ended with status $?"
 grep -q '^usage: vorlin-wayland ' "$WORK/wayland-help.txt" || fail "the installed vorlin-wayland --help: $(head -n 2 "$WORK/wayland-help.txt")"
 # Software centres find the package by the command too.
-[ "$(xmllint --xpath 'count(/component/provides/binary[text()="vorlin-wayland"])' "$tree/share/metainfo/org.example.vorlin.metainfo.xml")" = 1 ] ||
+[ "$(metainfo_value 'count(/component/provides/binary[text()="vorlin-wayland"])')" = 1 ] ||
     fail "the AppStream metainfo does not name vorlin-wayland among the binaries it provides"
-pass "the Wayland front end: bin/vorlin-wayland runs (--help prints its usage); its page is found by man -w 6 vorlin-wayland, renders without a warning, says how to use each role; NAME reads as ${whatis_line#*: }; the AppStream metainfo provides it"
+pass "the Wayland front end: bin/vorlin-wayland runs (--help prints its usage); the AppStream metainfo provides it"

@@ -11,6 +11,8 @@
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck source=../lib/xserver.sh
 source "$(dirname "$0")/../lib/xserver.sh"
+# shellcheck source=../lib/installed_files.sh
+source "$(dirname "$0")/../lib/installed_files.sh"
 source_dir=$1
 build_dir=$2
 
@@ -116,16 +118,12 @@ pass "fields: vorlin $version $architecture, section x11, suggests xscreensaver 
 
 # --- contents: exactly these files, owned by root, with the modes a system install has
 dpkg-deb --contents "$package" >"$WORK/contents" || fail "dpkg-deb cannot list the package"
-files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' "$WORK/contents" | LC_ALL=C sort -k3)
 # What `cmake --install` puts under /usr, and the package's copyright file and changelog.
-expected_files=$({
-    grep -v '^#' "$source_dir/tests/packaging/installed_files.txt"
-    printf '644 %s\n' share/doc/vorlin/changelog.gz share/doc/vorlin/copyright
-} | awk '{ print ($1 == 755 ? "-rwxr-xr-x" : "-rw-r--r--"), "root/root", "./usr/" $2 }' | LC_ALL=C sort -k3)
-[ "$files" = "$expected_files" ] || fail "the package holds:
-$files
-expected exactly:
-$expected_files"
+listing=$(awk '$1 !~ /^d/ {print $1, substr($6, 2)}' "$WORK/contents" | file_modes)
+expect_files "the package" "$listing" libexec "644 /usr/share/doc/vorlin/changelog.gz
+644 /usr/share/doc/vorlin/copyright"
+not_root=$(awk '$1 !~ /^d/ && $2 != "root/root"' "$WORK/contents")
+[ -z "$not_root" ] || fail "files of the package not owned by root/root: $not_root"
 bad_directories=$(awk '$1 ~ /^d/ && ($1 != "drwxr-xr-x" || $2 != "root/root")' "$WORK/contents")
 [ -z "$bad_directories" ] || fail "directories with other modes or owners: $bad_directories"
 
@@ -151,8 +149,7 @@ for binary in "$packaged_binary" "$packaged_saver" "$packaged_wayland"; do
 done
 # Hardened as Debian's build flags harden: nothing but the control-flow check (which Debian 12's
 # C library cannot pass) missing.
-hardening-check --nocfprotection "$packaged_binary" "$packaged_saver" "$packaged_wayland" >"$WORK/hardening.log" 2>&1 ||
-    fail "hardening-check --nocfprotection finds protections missing: $(grep -v ': yes' "$WORK/hardening.log")"
+expect_hardened "the package" "$WORK/extracted" libexec
 # Debian's packages ship no compiler identification.
 for binary in "$packaged_binary" "$packaged_saver" "$packaged_wayland"; do
     ! objdump -h "$binary" | grep -qw '\.comment' || fail "${binary#"$WORK/extracted"} has a .comment section"
@@ -269,7 +266,7 @@ trap '_cleanup; remove_package || exit 1' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-installed_paths=$(awk '{print substr($3, 2)}' <<<"$expected_files")
+installed_paths=$(awk '{print $2}' <<<"$listing")
 package_installed=yes
 dpkg --install "$package" >"$WORK/dpkg.log" 2>&1 || fail "dpkg --install failed: $(tail -n 10 "$WORK/dpkg.log")"
 [ "$(dpkg-query -W -f='${Status}' vorlin)" = "install ok installed" ] ||

@@ -10,6 +10,8 @@
 source "$(dirname "$0")/../../lib/harness.sh"
 # shellcheck source=../../lib/source_copy.sh
 source "$(dirname "$0")/../../lib/source_copy.sh"
+# shellcheck source=../../lib/installed_files.sh
+source "$(dirname "$0")/../../lib/installed_files.sh"
 source_dir=$(cd "$1" && pwd)
 build_dir=$2
 
@@ -69,16 +71,12 @@ $remarks}"
 
 # --- contents: what `cmake --install` installs under /usr, and debhelper's documents
 dpkg-deb --contents "$package" >"$WORK/contents" || fail "dpkg-deb cannot list $package"
-files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' "$WORK/contents" | LC_ALL=C sort -k3)
-expected_files=$({
-    grep -v '^#' "$source_dir/tests/packaging/installed_files.txt"
-    printf '644 %s\n' share/doc/vorlin/changelog.Debian.gz share/doc/vorlin/copyright \
-        share/lintian/overrides/vorlin
-} | awk '{ print ($1 == 755 ? "-rwxr-xr-x" : "-rw-r--r--"), "root/root", "./usr/" $2 }' | LC_ALL=C sort -k3)
-[ "$files" = "$expected_files" ] || fail "the package holds:
-$files
-expected exactly:
-$expected_files"
+listing=$(awk '$1 !~ /^d/ {print $1, substr($6, 2)}' "$WORK/contents" | file_modes)
+expect_files "the package" "$listing" libexec "644 /usr/share/doc/vorlin/changelog.Debian.gz
+644 /usr/share/doc/vorlin/copyright
+644 /usr/share/lintian/overrides/vorlin"
+not_root=$(awk '$1 !~ /^d/ && $2 != "root/root"' "$WORK/contents")
+[ -z "$not_root" ] || fail "files of the package not owned by root/root: $not_root"
 dpkg-deb -x "$package" "$WORK/extracted" || fail "dpkg-deb cannot unpack $package"
 cmp -s "$WORK/extracted/usr/share/doc/vorlin/copyright" "$source_dir/debian/copyright" ||
     fail "the package's copyright file is not debian/copyright"
@@ -87,13 +85,5 @@ grep -qxF 'Exec=/usr/libexec/xscreensaver/vorlin --root' "$WORK/extracted/usr/sh
 pass "contents: the files of installed_files.txt under /usr, debian/copyright and debian/changelog, root-owned"
 
 # --- hardening: every protection but the control-flow one, which Debian 12's C library lacks
-# The programs: the executables of installed_files.txt.
-programs=$(grep -v '^#' "$source_dir/tests/packaging/installed_files.txt" | awk '$1 == 755 {print "usr/" $2}')
-binaries=()
-for program in $programs; do
-    binaries+=("$WORK/extracted/$program")
-done
-hardening-check --nocfprotection "${binaries[@]}" >"$WORK/hardening.log" 2>&1 ||
-    fail "hardening-check --nocfprotection finds protections missing:
-$(grep -v ': yes' "$WORK/hardening.log")"
-pass "hardening-check --nocfprotection: nothing missing in $(echo $programs)"
+expect_hardened "the package" "$WORK/extracted" libexec
+pass "hardening-check --nocfprotection: nothing missing in$(awk '$1 == 755 {printf " usr/%s", $2}' <<<"$installed_list")"

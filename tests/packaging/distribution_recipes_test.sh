@@ -9,46 +9,19 @@
 source "$(dirname "$0")/../../lib/harness.sh"
 # shellcheck source=../../lib/source_copy.sh
 source "$(dirname "$0")/../../lib/source_copy.sh"
+# shellcheck source=../../lib/installed_files.sh
+source "$(dirname "$0")/../../lib/installed_files.sh"
 source_dir=$(cd "$1" && pwd)
 build_dir=$2
 
 require_tools makepkg bsdtar fakeroot rpmbuild rpmlint rpm2cpio cpio hardening-check git setpriv
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build_dir/CMakeCache.txt"
-installed_list=$(grep -v '^#' "$source_dir/tests/packaging/installed_files.txt")
 
 # The release archive both recipes start from: vorlin-VERSION/ and the tree's files.
 copy_source_tree "$source_dir" "$WORK/release/vorlin-$version" || fail "cannot copy the source tree"
 archive=vorlin-$version.tar.gz
 tar -C "$WORK/release" --exclude=.git -czf "$WORK/$archive" "vorlin-$version" || fail "cannot make $archive"
-
-# The files of a package as "MODE PATH" lines, sorted by path, from the file LISTING of lines
-# "MODE PATH" (directories left out), against installed_files.txt under /usr with LIBEXEC as
-# XScreenSaver's parent folder, and the EXTRA lines given.
-expect_files() {
-    local what=$1 listing=$2 libexec=$3 extra=$4 expected
-    expected=$({
-        sed "s| libexec/| $libexec/|" <<<"$installed_list" | awk '{print $1, "/usr/" $2}'
-        [ -z "$extra" ] || echo "$extra"
-    } | LC_ALL=C sort -k2)
-    [ "$listing" = "$expected" ] || fail "$what holds:
-$listing
-expected exactly:
-$expected"
-}
-
-# The programs of the package unpacked in ROOT, the executables of installed_files.txt with
-# LIBEXEC as XScreenSaver's parent folder: nothing but control-flow protection missing.
-expect_hardened() {
-    local what=$1 root=$2 libexec=$3 programs=()
-    local program
-    for program in $(awk '$1 == 755 {print $2}' <<<"$installed_list" | sed "s|^libexec/|$libexec/|"); do
-        programs+=("$root/usr/$program")
-    done
-    hardening-check --nocfprotection "${programs[@]}" >"$WORK/hardening.log" 2>&1 ||
-        fail "$what: hardening-check --nocfprotection finds protections missing:
-$(grep -v ': yes' "$WORK/hardening.log")"
-}
 
 # --- Arch Linux. makepkg refuses to run as root: as root it runs as nobody, in a folder of
 # nobody's. Debian's makepkg has no pacman to ask for the dependencies (--nodeps), and its
@@ -67,8 +40,7 @@ fi
     makepkg --nodeps --noconfirm) >"$WORK/makepkg.log" 2>&1 || fail "makepkg failed: $(tail -n 20 "$WORK/makepkg.log")"
 arch_package=$arch/vorlin-$version-1-x86_64.pkg.tar.gz
 [ -f "$arch_package" ] || fail "makepkg wrote no $(basename "$arch_package"): $(ls "$arch")"
-listing=$(bsdtar -tvf "$arch_package" | awk '$1 !~ /^d/ && $9 !~ /^\./ {
-    mode = ($1 == "-rwxr-xr-x") ? 755 : ($1 == "-rw-r--r--") ? 644 : $1; print mode, "/" $9 }' | LC_ALL=C sort -k2)
+listing=$(bsdtar -tvf "$arch_package" | awk '$1 !~ /^d/ && $9 !~ /^\./ {print $1, "/" $9}' | file_modes)
 expect_files "the Arch package" "$listing" lib "644 /usr/share/licenses/vorlin/LICENSE"
 mkdir -p "$WORK/arch-files" && bsdtar -xf "$arch_package" -C "$WORK/arch-files" || fail "bsdtar cannot unpack the Arch package"
 grep -qxF 'Exec=/usr/lib/xscreensaver/vorlin --root' "$WORK/arch-files/usr/share/applications/screensavers/vorlin.desktop" ||
@@ -91,9 +63,8 @@ rpm_package=$rpm_top/RPMS/x86_64/vorlin-$version-1.x86_64.rpm
 # Files only; the build-id links that rpm adds for debuggers left out; the licence folder is
 # NAME on Fedora and NAME-VERSION with Debian's rpm macros.
 listing=$(rpm -qp --queryformat '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm_package" |
-    awk '$1 !~ /^[dl]/ && $2 !~ /^\/usr\/lib\/\.build-id\// {
-        mode = ($1 == "-rwxr-xr-x") ? 755 : ($1 == "-rw-r--r--") ? 644 : $1; print mode, $2 }' |
-    sed "s|^644 /usr/share/licenses/vorlin-$version/LICENSE$|644 /usr/share/licenses/vorlin/LICENSE|" | LC_ALL=C sort -k2)
+    awk '$1 !~ /^[dl]/ && $2 !~ /^\/usr\/lib\/\.build-id\// {print $1, $2}' | file_modes |
+    sed "s|^644 /usr/share/licenses/vorlin-$version/LICENSE$|644 /usr/share/licenses/vorlin/LICENSE|")
 expect_files "the RPM package" "$listing" libexec "644 /usr/share/licenses/vorlin/LICENSE"
 mkdir -p "$WORK/rpm-files" && (cd "$WORK/rpm-files" && rpm2cpio "$rpm_package" | cpio -idm --quiet) ||
     fail "cannot unpack the RPM package"
