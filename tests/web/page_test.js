@@ -47,13 +47,30 @@ function describe(name, s) {
 async function withWebGL(url, folder) {
   const browser = await launch();
   try {
-    // The viewport the page asks WebGL for, before WebGL clamps it to what it can do.
+    // The viewport the page asks WebGL for, before WebGL clamps it to what it can do, and the
+    // elements its ResizeObservers watch.
     const {page, problems} = await open(browser, url, 400, 300, 1, () => {
       const viewport = WebGL2RenderingContext.prototype.viewport;
       WebGL2RenderingContext.prototype.viewport = function (...box) {
         window.viewportAsked = box;
         return viewport.apply(this, box);
       };
+      const watching = new Map();
+      const {observe, unobserve, disconnect} = ResizeObserver.prototype;
+      ResizeObserver.prototype.observe = function (target, options) {
+        observe.call(this, target, options);
+        if (!watching.has(this)) watching.set(this, new Set());
+        watching.get(this).add(target);
+      };
+      ResizeObserver.prototype.unobserve = function (target) {
+        unobserve.call(this, target);
+        if (watching.has(this)) watching.get(this).delete(target);
+      };
+      ResizeObserver.prototype.disconnect = function () {
+        disconnect.call(this);
+        watching.delete(this);
+      };
+      window.watchedForSize = () => [...watching.values()].flatMap((targets) => [...targets]);
     });
     await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') === 'running');
     check(await page.title() === 'Vorlin', 'the page is titled Vorlin');
@@ -214,6 +231,12 @@ async function lostAndRestored(page, folder) {
   const again = statistics((await shot(page, folder, 'evicted-context')).image);
   check(await state(page) === 'running' && await messageOf(page) === '' && again.lit >= 300,
         `a click on the page draws again: ${await state(page)}, ${again.lit} lit pixels`);
+  const watched = await page.evaluate(() => window.watchedForSize().map((element) => {
+    if (element === document.getElementById('vorlin-canvas')) return 'the canvas';
+    return (element.isConnected ? '' : 'a detached ') + element.tagName;
+  }));
+  check(String(watched) === 'the canvas',
+        `on the new canvas the page watches its size alone, not the canvas it replaced: ${watched.join(', ')}`);
   await page.evaluate(() => { delete window.otherContexts; });
 }
 
