@@ -18,6 +18,7 @@ var VorlinBrowserToolkit = {
     wakeLock: null,        // the screen wake lock, while one is held or was last held
     wakeLockAsked: false,
     deliver: null,         // hands a character to the program's keyboard callback
+    sizeObserver: null,    // the ResizeObserver that watches the canvas drawn on, if the browser has one
 
     canvas: function() {
       if (!VorlinPage.element) {
@@ -35,17 +36,22 @@ var VorlinBrowserToolkit = {
     // Draws on CANVAS from now on (the page's own, or a new one after the graphics were lost)
     // and watches the size of its box in device pixels as the browser lays it out, where the
     // browser says: at zoom levels such as 150 % the box's size in whole page pixels times the
-    // pixel ratio is a device pixel off, and the picture would be scaled by it.
+    // pixel ratio is a device pixel off, and the picture would be scaled by it. The canvas it
+    // replaces is watched no more, so that nothing keeps it.
     adopt: function(canvas) {
       VorlinPage.element = canvas;
       VorlinPage.devicePixels = null;
       if (typeof ResizeObserver === 'function') {
-        var observer = new ResizeObserver(function(entries) {
-          var entry = entries[entries.length - 1];
-          if (entry.target !== VorlinPage.element) return;
-          var box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-          VorlinPage.devicePixels = box ? [box.inlineSize, box.blockSize] : null;
-        });
+        var observer = VorlinPage.sizeObserver;
+        if (observer) {
+          observer.disconnect();
+        } else {
+          observer = VorlinPage.sizeObserver = new ResizeObserver(function(entries) {
+            var entry = entries[entries.length - 1];
+            var box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+            VorlinPage.devicePixels = box ? [box.inlineSize, box.blockSize] : null;
+          });
+        }
         try {
           observer.observe(canvas, {box: 'device-pixel-content-box'});
         } catch (error) {

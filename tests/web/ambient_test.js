@@ -24,7 +24,7 @@
 //   BUILD_WEB_DIR holds the one-file page (index.html) and the served one (served/).
 'use strict';
 const path = require('path');
-const {serve, launchDriver} = require('./browser');
+const {serve, launchDriver, state, messageOf, frames, recordWakeLocks, wakeLockCounts} = require('./browser');
 const {statistics, changedPixels} = require('../../lib/pictures');
 const {readSheet} = require('./pdf_sheet');
 
@@ -36,14 +36,8 @@ function check(condition, what) {
   if (condition) ++passes; else ++failures;
 }
 
-const state = (page) => page.evaluate(() => document.documentElement.getAttribute('data-vorlin'));
 const running = (page, milliseconds = 15000) =>
   page.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'running', undefined, milliseconds);
-const messageOf = (page) => page.evaluate(() => {
-  const line = document.querySelector('#vorlin-message p');
-  return line ? line.textContent : '';
-});
-const frames = (page) => page.evaluate(() => window.vorlinProbe.frames);
 const keysHanded = (page) => page.evaluate(() => window.vorlinProbe.keys);
 const shot = (page, name) => page.shot(path.join(shots, `${browserName}-${name}.png`));
 const listProblems = (problems) => (problems.length ? ': ' + problems.join('; ').slice(0, 400) : '');
@@ -57,24 +51,7 @@ const centreOf = (page, id) => page.evaluate((name) => {
 const plainWords = (text) => !/[A-Z][a-z]+Error|Abort|ASSERTIONS|wasm|exception|undefined|0x/.test(text);
 const pinkRibbon = (s) => s.lit >= 300 && s.mean[0] > s.mean[2] && s.mean[2] > s.mean[1];
 
-// The screen wake lock as the page asks for it, through the browser's own API where it has one.
-const wakeLockLog = () => {
-  const log = {requests: 0, locks: []};
-  Object.defineProperty(window, 'wakeLockLog', {value: log});
-  if (!navigator.wakeLock) return;
-  const request = WakeLock.prototype.request;
-  WakeLock.prototype.request = function (...rest) {
-    log.requests += 1;
-    return request.apply(this, rest).then((lock) => {
-      log.locks.push(lock);
-      return lock;
-    });
-  };
-};
-const wakeLocks = (page) => page.evaluate(() => ({
-  requests: window.wakeLockLog.requests,
-  held: window.wakeLockLog.locks.filter((lock) => !lock.released).length,
-}));
+const wakeLocks = (page) => page.evaluate(wakeLockCounts);
 
 // Content-Security-Policies of a careful site, and what the page does under each.
 const policyRows = [
@@ -407,7 +384,7 @@ async function restingPointer(driver, url) {
 
 // The screen wake lock: held while it moves on a shown page, let go and asked for again.
 async function wakeLock(driver, url) {
-  const page = await driver.open(url, {init: [wakeLockLog]});
+  const page = await driver.open(url, {init: [recordWakeLocks]});
   try {
     await running(page);
     await page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
@@ -461,7 +438,7 @@ async function wakeLock(driver, url) {
 
 // Reduced motion: the whole ribbon, still, with Play; Play starts it.
 async function reducedMotion(driver, url) {
-  const page = await driver.open(url, {reducedMotion: true, init: [wakeLockLog]});
+  const page = await driver.open(url, {reducedMotion: true, init: [recordWakeLocks]});
   try {
     await running(page);
     await page.wait(1500);

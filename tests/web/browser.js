@@ -143,6 +143,38 @@ async function launchDevTools(width, height) {
   throw new Error('Chromium opened no tab within 10 s');
 }
 
+// Read from a page of Playwright's or of either driver's: the page's state (its data-vorlin
+// attribute), the line its message box says ('' for none) and the frames the program has drawn.
+const state = (page) => page.evaluate(() => document.documentElement.getAttribute('data-vorlin'));
+const messageOf = (page) => page.evaluate(() => {
+  const line = document.querySelector('#vorlin-message p');
+  return line ? line.textContent : '';
+});
+const frames = (page) => page.evaluate(() => window.vorlinProbe.frames);
+
+// Run in the page before its own scripts: the screen wake locks the page asks for and those it
+// is given, in window.wakeLockLog, through the browser's own API where it has one.
+function recordWakeLocks() {
+  const log = {requests: 0, locks: []};
+  Object.defineProperty(window, 'wakeLockLog', {value: log});
+  if (!navigator.wakeLock) return;
+  const request = WakeLock.prototype.request;
+  WakeLock.prototype.request = function (...rest) {
+    log.requests += 1;
+    return request.apply(this, rest).then((lock) => {
+      log.locks.push(lock);
+      return lock;
+    });
+  };
+}
+
+// Run in the page: of the screen wake locks recordWakeLocks saw, those asked for, those given
+// and those of them still held.
+function wakeLockCounts() {
+  const log = window.wakeLockLog;
+  return {requests: log.requests, given: log.locks.length, held: log.locks.filter((lock) => !lock.released).length};
+}
+
 // Opens the page at the given size in device pixels and collects its errors and console errors;
 // the probe (page_probe.js) and then `init`, if given, run in the page before the page's own
 // scripts.
@@ -210,4 +242,5 @@ async function launchDriver() {
   return {name: 'Chromium', open: openPage, close: () => browser.close()};
 }
 
-module.exports = {serve, launch, launchDevTools, launchDriver, open, probe, chromiumOnPath};
+module.exports = {serve, launch, launchDevTools, launchDriver, open, probe, chromiumOnPath, state, messageOf, frames,
+                  recordWakeLocks, wakeLockCounts};

@@ -15,7 +15,7 @@ const {readPicture} = require('../../lib/pictures');
 const probe = fs.readFileSync(path.join(__dirname, 'page_probe.js'), 'utf8');
 
 // A profile that skips the first run's pages, makes no network requests and, where asked,
-// prefers reduced motion.
+// prefers reduced motion (firefox_test.sh's too).
 function writeProfile(folder, reducedMotion) {
   const prefs = {
     'browser.shell.checkDefaultBrowser': false,
@@ -237,4 +237,4 @@ async function launch({reducedMotion = false} = {}) {
   return {name: 'Firefox ESR', realZoom: true, open, close};
 }
 
-module.exports = {launch};
+module.exports = {launch, writeProfile};

@@ -7,30 +7,15 @@
 # Usage: firefox_test.sh BUILD_WEB_DIR
 source "$(dirname "$0")/../../lib/xserver.sh"
 web=$(cd "$1" && pwd)
-require_tools firefox-esr xdotool xwd convert
+require_tools node firefox-esr xdotool xwd convert
 [ -f "$web/index.html" ] || skip_or_fail "no browser build in $web (the web_build test builds it)"
 
 xserver_start 1024x768x24
-# A profile of its own that skips the first run's pages and makes no network requests; Firefox's
-# other files go to a home of its own.
+# A profile of its own that skips the first run's pages and makes no network requests, the one
+# the other Firefox tests use (firefox.js); Firefox's other files go to a home of its own.
 mkdir -p "$WORK/profile" "$WORK/home"
-cat >"$WORK/profile/user.js" <<'PREFS'
-user_pref("browser.shell.checkDefaultBrowser", false);
-user_pref("browser.startup.homepage_override.mstone", "ignore");
-user_pref("browser.aboutwelcome.enabled", false);
-user_pref("browser.sessionstore.resume_from_crash", false);
-user_pref("datareporting.policy.dataSubmissionEnabled", false);
-user_pref("datareporting.policy.firstRunURL", "");
-user_pref("datareporting.healthreport.uploadEnabled", false);
-user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
-user_pref("app.update.enabled", false);
-user_pref("app.normandy.enabled", false);
-user_pref("extensions.update.enabled", false);
-user_pref("network.captive-portal-service.enabled", false);
-user_pref("network.connectivity-service.enabled", false);
-user_pref("browser.safebrowsing.malware.enabled", false);
-user_pref("browser.safebrowsing.phishing.enabled", false);
-PREFS
+node -e 'require(process.argv[1]).writeProfile(process.argv[2], false)' \
+    "$(cd "$(dirname "$0")" && pwd)/firefox.js" "$WORK/profile" || fail "firefox.js wrote no profile"
 # Kiosk: the page alone in the window, without the browser's bars.
 HOME=$WORK/home MOZ_CRASHREPORTER_DISABLE=1 program_start firefox-esr --no-remote --new-instance \
     --profile "$WORK/profile" --kiosk -width 640 -height 480 "file://$web/index.html"

@@ -13,7 +13,8 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {serve, launch, launchDevTools, open, probe} = require('./browser');
+const {serve, launch, launchDevTools, open, probe, state, messageOf, frames, recordWakeLocks,
+       wakeLockCounts} = require('./browser');
 const {readPicture, isLit, statistics, changedPixels} = require('../../lib/pictures');
 
 let failures = 0;
@@ -29,9 +30,7 @@ async function shot(page, folder, name) {
   return {file, image: readPicture(file)};
 }
 
-const state = (page) => page.evaluate(() => document.documentElement.getAttribute('data-vorlin'));
 const running = (page) => page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') === 'running');
-const frames = (page) => page.evaluate(() => window.vorlinProbe.frames);
 // The character last handed to the program's keyboard callback, -1 before any.
 const lastKey = (page) => page.evaluate(() => (window.vorlinProbe.keys.length ? window.vorlinProbe.keys.slice(-1)[0] : -1));
 const canvasSize = (page) => page.evaluate(() => {
@@ -47,13 +46,30 @@ function describe(name, s) {
 async function withWebGL(url, folder) {
   const browser = await launch();
   try {
-    // The viewport the page asks WebGL for, before WebGL clamps it to what it can do.
+    // The viewport the page asks WebGL for, before WebGL clamps it to what it can do, and the
+    // elements its ResizeObservers watch.
     const {page, problems} = await open(browser, url, 400, 300, 1, () => {
       const viewport = WebGL2RenderingContext.prototype.viewport;
       WebGL2RenderingContext.prototype.viewport = function (...box) {
         window.viewportAsked = box;
         return viewport.apply(this, box);
       };
+      const watching = new Map();
+      const {observe, unobserve, disconnect} = ResizeObserver.prototype;
+      ResizeObserver.prototype.observe = function (target, options) {
+        observe.call(this, target, options);
+        if (!watching.has(this)) watching.set(this, new Set());
+        watching.get(this).add(target);
+      };
+      ResizeObserver.prototype.unobserve = function (target) {
+        unobserve.call(this, target);
+        if (watching.has(this)) watching.get(this).delete(target);
+      };
+      ResizeObserver.prototype.disconnect = function () {
+        disconnect.call(this);
+        watching.delete(this);
+      };
+      window.watchedForSize = () => [...watching.values()].flatMap((targets) => [...targets]);
     });
     await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') === 'running');
     check(await page.title() === 'Vorlin', 'the page is titled Vorlin');
@@ -168,11 +184,6 @@ async function drawingBufferSize(page) {
   });
 }
 
-const messageOf = (page) => page.evaluate(() => {
-  const line = document.querySelector('#vorlin-message p');
-  return line ? line.textContent : '';
-});
-
 // The context lost and given back (WEBGL_lose_context, as a driver restart does it): a message
 // while it is lost, the frames going on, and the ribbon drawn again once the browser gives it
 // back.
@@ -214,6 +225,12 @@ async function lostAndRestored(page, folder) {
   const again = statistics((await shot(page, folder, 'evicted-context')).image);
   check(await state(page) === 'running' && await messageOf(page) === '' && again.lit >= 300,
         `a click on the page draws again: ${await state(page)}, ${again.lit} lit pixels`);
+  const watched = await page.evaluate(() => window.watchedForSize().map((element) => {
+    if (element === document.getElementById('vorlin-canvas')) return 'the canvas';
+    return (element.isConnected ? '' : 'a detached ') + element.tagName;
+  }));
+  check(String(watched) === 'the canvas',
+        `on the new canvas the page watches its size alone, not the canvas it replaced: ${watched.join(', ')}`);
   await page.evaluate(() => { delete window.otherContexts; });
 }
 
@@ -364,27 +381,26 @@ async function hiddenTab(url, folder) {
     };
     await send('Runtime.enable', {}, sessionId);
     await send('Page.enable', {}, sessionId);
+    // The screen wake locks the page is given and holds, as "given held".
+    const wakeLocks = async () => {
+      const {given, held} = await evaluate(`(${wakeLockCounts})()`);
+      return `${given} ${held}`;
+    };
     await send('Page.addScriptToEvaluateOnNewDocument', {source: probe}, sessionId);
+    await send('Page.addScriptToEvaluateOnNewDocument', {source: `(${recordWakeLocks})();`}, sessionId);
     await send('Page.addScriptToEvaluateOnNewDocument', {source: `
       (() => {
         const now = performance.now.bind(performance);
         let skipped = 0;
         performance.now = () => now() + skipped;
         window.skipTime = (milliseconds) => { skipped += milliseconds; };
-        // The screen wake locks the page is given.
-        const locks = [];
-        const request = WakeLock.prototype.request;
-        WakeLock.prototype.request = function (...rest) {
-          return request.apply(this, rest).then((lock) => { locks.push(lock); return lock; });
-        };
-        window.wakeLocks = () => [locks.length, locks.filter((lock) => !lock.released).length].join(' ');
       })();`}, sessionId);
     await send('Page.navigate', {url}, sessionId);
     await waitFor(`document.documentElement.getAttribute('data-vorlin') === 'running'`, 'the page did not run');
     await new Promise((resolve) => setTimeout(resolve, 4000));
     const before = await picture('before-hidden');
     const shown = statistics(before);
-    const locksShown = await evaluate('wakeLocks()');
+    const locksShown = await wakeLocks();
 
     const other = await send('Target.createTarget', {url: 'about:blank', newWindow: false});
     await waitFor('document.hidden', 'a second tab did not hide the page');
@@ -392,13 +408,13 @@ async function hiddenTab(url, folder) {
     await evaluate('skipTime(40000), 0');
     await new Promise((resolve) => setTimeout(resolve, 1000));
     check(await evaluate('vorlinProbe.frames') === hiddenFrames, 'a hidden page draws no frames');
-    const locksHidden = await evaluate('wakeLocks()');
+    const locksHidden = await wakeLocks();
 
     await send('Target.activateTarget', {targetId: tab.targetId});
     await send('Target.closeTarget', {targetId: other.targetId});
     await waitFor('!document.hidden', 'the page was not shown again');
     await new Promise((resolve) => setTimeout(resolve, 500));
-    const locksBack = await evaluate('wakeLocks()');
+    const locksBack = await wakeLocks();
     // Given and held / let go / given again: locks given in all, of them held.
     check(locksShown === '1 1' && locksHidden === '1 0' && locksBack === '2 1',
           `the screen wake lock, given and held: shown ${locksShown}, hidden ${locksHidden}, shown again ${locksBack}`);
