@@ -15,8 +15,6 @@ declare -F track_pid >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/harnes
 SWAY_USER=65534 # nobody
 SWAY_PID=""
 SWAY_RUNTIME=""
-PROGRAM_PID=""
-PROGRAM_STATUS=""
 # The one definition of a lit pixel and the picture statistics, as the X harness uses them.
 SWAY_PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pictures.js"
 
@@ -195,48 +193,13 @@ sway_terminal_start() {
 
 # --- the program
 
-# Starts the program in the background with its output captured; sets PROGRAM_PID.
-program_start() {
-    "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
-    PROGRAM_PID=$!
-    track_pid "$PROGRAM_PID"
-}
-
-program_running() {
-    kill -0 "$PROGRAM_PID" 2>/dev/null
-}
-
-# Waits up to SECONDS (fractions allowed) for the program to end; sets PROGRAM_STATUS. Returns 1
-# if it still runs.
-program_wait_exit() {
-    local limit=$1 waited=0 steps
-    steps=$(awk -v s="$limit" 'BEGIN { printf "%d", s * 20 }')
-    while program_running; do
-        [ "$waited" -ge "$steps" ] && return 1
-        sleep 0.05
-        waited=$((waited + 1))
-    done
-    wait "$PROGRAM_PID"
-    PROGRAM_STATUS=$?
-    return 0
-}
-
 # Fails unless the program ends within SECONDS with STATUS, having written nothing; WHAT says
 # what ended it.
 expect_program_end() {
     local seconds=$1 status=$2 what=$3
     program_wait_exit "$seconds" || fail "$what did not end the program within $seconds s"
     [ "$PROGRAM_STATUS" -eq "$status" ] || fail "$what ended the program with status $PROGRAM_STATUS, not $status"
-    [ ! -s "$WORK/stdout" ] || fail "$what: the program wrote to stdout: $(head -c 200 "$WORK/stdout")"
-    [ ! -s "$WORK/stderr" ] || fail "$what: the program wrote to stderr: $(head -c 200 "$WORK/stderr")"
-}
-
-# Whether the process runs: it exists and has not ended (a process that ended and that no parent
-# has collected yet, a zombie, exists still).
-process_alive() {
-    local state
-    state=$(awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+    expect_silent_program "$what"
 }
 
 # The processes a process started and that still run, one pid a line.

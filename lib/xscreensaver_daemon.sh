@@ -70,14 +70,6 @@ expect_child_of_daemon() {
         fail "process $pid is not the child of the daemon's xscreensaver-gfx: its parent is $gfx ($program)"
 }
 
-# Whether PID runs: a hack that ended after the daemon's xscreensaver-gfx went before it is left
-# to the first process, which need not reap it (in a container), so a zombie counts as ended.
-process_running() {
-    local state
-    state=$(awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ -n "$state" ] && [ "$state" != Z ]
-}
-
 # Ends the daemon with -exit and waits up to 5 s for it.
 daemon_exit() {
     daemon_command -exit

@@ -8,8 +8,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 XSERVER_PID=""
-PROGRAM_PID=""
-PROGRAM_STATUS=""
 WINDOW=""
 
 # Starts an X server of the test's own, Xvfb with the given arguments after the display (its
@@ -51,17 +49,6 @@ xserver_start() {
 # The id of the root window of the default screen of DISPLAY (DISPLAY=:N.S for screen S).
 root_window() {
     xwininfo -root | awk '/Window id:/ {print $4}'
-}
-
-# Starts the program in the background with its output captured.
-program_start() {
-    "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
-    PROGRAM_PID=$!
-    track_pid "$PROGRAM_PID"
-}
-
-program_running() {
-    kill -0 "$PROGRAM_PID" 2>/dev/null
 }
 
 # Prints the id of the first visible window whose name matches PATTERN, waiting up to SECONDS
@@ -110,27 +97,6 @@ window_size_wait() {
         sleep 0.1
     done
     fail "window $window is $(window_size "$window") after 5 s, expected $size"
-}
-
-# Waits up to SECONDS for the program to end; sets PROGRAM_STATUS. Returns 1 if it still runs.
-program_wait_exit() {
-    local limit=$1 waited=0
-    while program_running; do
-        if [ "$waited" -ge $((limit * 10)) ]; then
-            return 1
-        fi
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    wait "$PROGRAM_PID"
-    PROGRAM_STATUS=$?
-    return 0
-}
-
-# Fails unless the program has written nothing at all.
-expect_silent_program() {
-    [ ! -s "$WORK/stdout" ] || fail "the program wrote to stdout: $(head -c 200 "$WORK/stdout")"
-    [ ! -s "$WORK/stderr" ] || fail "the program wrote to stderr: $(head -c 200 "$WORK/stderr")"
 }
 
 # A screenshot of WINDOW as FILE (PNG); the picture tool measures it, so it needs Node too.

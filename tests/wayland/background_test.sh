@@ -151,7 +151,7 @@ mapfile -t ribbons < <(child_processes "$PROGRAM_PID")
 kill -KILL "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null || true
 for _ in $(seq 20); do
-    left=$(for pid in "${ribbons[@]}"; do process_alive "$pid" && echo "$pid"; done)
+    left=$(for pid in "${ribbons[@]}"; do process_running "$pid" && echo "$pid"; done)
     [ -z "$left" ] && break
     sleep 0.05
 done
