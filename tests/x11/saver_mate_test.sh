@@ -18,8 +18,8 @@ if [ -z "${VORLIN_MATE_NAMESPACE:-}" ]; then
 fi
 # shellcheck source=../../lib/xserver.sh
 source "$(dirname "$0")/../../lib/xserver.sh"
-# shellcheck source=mate_screensaver.sh
-source "$(dirname "$0")/mate_screensaver.sh"
+# shellcheck source=../../lib/mate_screensaver.sh
+source "$(dirname "$0")/../../lib/mate_screensaver.sh"
 build_dir=$3
 
 require_tools cmake unshare mount pgrep xwininfo convert mate-screensaver dbus-daemon gsettings
@@ -53,7 +53,7 @@ pass "chosen as MATE's one theme, mate-screensaver runs $(mate_job_command)"
 
 sleep 4
 process_running "$saver" || fail "the screensaver ended under mate-screensaver"
-screenshot "$(xwininfo -root | awk '/Window id:/ {print $4}')" "$WORK/mate.png"
+screenshot "$(root_window)" "$WORK/mate.png"
 expect_pink_on_black "$WORK/mate.png" 1280 1024 500
 pass "the ribbon is on MATE's screen, pink on black"
 
