@@ -70,6 +70,23 @@ expect_child_of_daemon() {
         fail "process $pid is not the child of the daemon's xscreensaver-gfx: its parent is $gfx ($program)"
 }
 
+# The pids of the savers running the program PROGRAM (the test's copy of the saver, which only
+# the daemon of this test runs), one a line.
+saver_pids() {
+    pgrep -f "^$1( |$)" || true
+}
+
+# Deactivates the daemon and fails unless every saver running PROGRAM is gone within 5 s.
+deactivate_ends_saver() {
+    local program=$1
+    daemon_command -deactivate
+    for _ in $(seq 50); do
+        [ -z "$(saver_pids "$program")" ] && return 0
+        sleep 0.1
+    done
+    fail "5 s after -deactivate savers still run: $(saver_pids "$program" | tr '\n' ' ')"
+}
+
 # Ends the daemon with -exit and waits up to 5 s for it.
 daemon_exit() {
     daemon_command -exit

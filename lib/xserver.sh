@@ -91,6 +91,16 @@ window_size() {
     xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Geometry:/ {print $2}'
 }
 
+# "X Y WIDTH HEIGHT" of a window, its position on the screen and its inner size.
+window_geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ {x = $4}
+        /Absolute upper-left Y:/ {y = $4}
+        /Width:/ {w = $2}
+        /Height:/ {h = $2}
+        END {print x, y, w, h}'
+}
+
 # Waits up to 5 s until window_size of WINDOW is SIZE.
 window_size_wait() {
     local window=$1 size=$2
