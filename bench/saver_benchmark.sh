@@ -24,6 +24,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib/xserver.sh"
+source "$here/../lib/benchmark_row.sh"
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
 warm_up=${3:-35}
@@ -32,52 +33,41 @@ floor_warm_up=5
 saver=$build/xscreensaver/vorlin
 program=$build/vorlin
 floor=$build/bench/vorlin_clear_and_swap
-counter=$build/bench/libvorlin_swap_counter.so
-for file in "$saver" "$program" "$floor" "$counter"; do
+SWAP_COUNTER=$build/bench/libvorlin_swap_counter.so
+for file in "$saver" "$program" "$floor" "$SWAP_COUNTER"; do
     [ -e "$file" ] || fail "$file is missing: build $build first"
 done
 ticks_per_second=$(getconf CLK_TCK)
-
-# The frames the preloaded counter has seen so far.
-swaps() {
-    od -An -t u8 "$1" 2>/dev/null | tr -d ' ' || echo 0
-}
 
 # The floors measured so far, by the threads they ran with: "chosen" or "driver".
 declare -A floors=()
 
 # Runs COMMAND... with the frame counter preloaded, lets it warm up, measures it over the
 # run's seconds, ends it and prints the table line "| LABEL | frames/s | % of a core | against
-# the floor |". FLOOR names the floor to read it against ("" for none); the floor's own rows set
-# it. The environment's LP_NUM_THREADS, when set, goes to the program.
+# the floor |". FLOOR names the floor to read it against ("" for none). The row of that floor is
+# the one run by row_floor, which sets row_is_floor (and its shorter row_warm_up); a row that
+# runs before its floor is read against none. The environment's LP_NUM_THREADS, when set, goes
+# to the program.
 # Usage: measure_row LABEL FLOOR COMMAND...
 measure_row() {
     local label=$1 floor_key=$2
     shift 2
-    local count_file="$WORK/swaps.$RANDOM"
-    : >"$count_file"
-    VORLIN_SWAP_COUNT_FILE=$count_file LD_PRELOAD=$counter "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
-    local pid=$!
-    track_pid "$pid"
-    sleep "${row_warm_up:-$warm_up}"
-    kill -0 "$pid" 2>/dev/null || fail "$label: the program ended during the warm-up: $(head -n 3 "$WORK/stderr")"
-    local ticks0 swaps0 time0 ticks1 swaps1 time1
-    ticks0=$(cpu_ticks "$pid") swaps0=$(swaps "$count_file") time0=$(date +%s.%N)
-    sleep "$seconds"
-    ticks1=$(cpu_ticks "$pid") swaps1=$(swaps "$count_file") time1=$(date +%s.%N)
-    kill -TERM "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    row_start "$label" "${row_warm_up:-$warm_up}" "$@"
+    row_measure "$seconds" cpu_ticks "$ROW_PID"
+    row_stop
     local cpu
-    cpu=$(awk -v ticks=$((ticks1 - ticks0)) -v start="$time0" -v end="$time1" -v hz="$ticks_per_second" \
+    cpu=$(awk -v ticks="$ROW_TICKS" -v start="$ROW_START" -v end="$ROW_END" -v hz="$ticks_per_second" \
         'BEGIN { printf "%.1f", 100 * ticks / hz / (end - start) }')
     local against=""
-    if [ -n "$floor_key" ] && [ "${floors[$floor_key]:-}" = "" ]; then
+    if [ -n "${row_is_floor:-}" ]; then
         floors[$floor_key]=$cpu
         against="the floor"
-    elif [ -n "$floor_key" ]; then
+    elif [ -n "$floor_key" ] && [ -n "${floors[$floor_key]:-}" ]; then
         against=$(awk -v cpu="$cpu" -v floor="${floors[$floor_key]}" 'BEGIN { printf "%.2fx", cpu / floor }')
+    elif [ -n "$floor_key" ]; then
+        against="no floor measured before it"
     fi
-    awk -v label="$label" -v frames=$((swaps1 - swaps0)) -v start="$time0" -v end="$time1" \
+    awk -v label="$label" -v frames="$ROW_FRAMES" -v start="$ROW_START" -v end="$ROW_END" \
         -v cpu="$cpu" -v against="$against" 'BEGIN {
         printf "| %s | %.1f | %.0f%% | %s |\n", label, frames / (end - start), cpu, against }'
 }
@@ -86,7 +76,7 @@ measure_row() {
 
 # The floor, with the threads the saver would choose, or with the driver's own ("driver").
 row_floor() {
-    local row_warm_up=$floor_warm_up
+    local row_warm_up=$floor_warm_up row_is_floor=1
     if [ "${1:-}" = driver ]; then
         LP_NUM_THREADS='' measure_row "floor, $size: clear and swap, default delay, the driver's threads" "driver:$size" "$floor"
     else

@@ -16,14 +16,15 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib/xserver.sh"
 source "$here/../lib/sway.sh"
+source "$here/../lib/benchmark_row.sh"
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
 warm_up=${3:-35}  # past the 30 s the ribbon takes to grow to its whole length
 
 saver=$build/xscreensaver/vorlin
 wayland_program=$build/vorlin-wayland
-counter=$build/bench/libvorlin_swap_counter.so
-for file in "$saver" "$wayland_program" "$counter"; do
+SWAP_COUNTER=$build/bench/libvorlin_swap_counter.so
+for file in "$saver" "$wayland_program" "$SWAP_COUNTER"; do
     [ -e "$file" ] || fail "$file is missing: build $build first"
 done
 ticks_per_second=$(getconf CLK_TCK)
@@ -33,11 +34,6 @@ xserver_start 1280x1024x24
 x_display=$DISPLAY
 unset DISPLAY
 sway_start 1 "output HEADLESS-1 resolution 1280x1024"
-
-# The frames the preloaded counter has seen so far.
-swaps() {
-    od -An -t u8 "$1" 2>/dev/null | tr -d ' ' || echo 0
-}
 
 # A process and its descendants, one pid a line.
 process_tree() {
@@ -70,23 +66,14 @@ tree_resident() {
 measure_row() {
     local label=$1
     shift
-    local count_file="$WORK/swaps.$RANDOM"
-    : >"$count_file"
-    VORLIN_SWAP_COUNT_FILE=$count_file LD_PRELOAD=$counter "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
-    local pid=$!
-    track_pid "$pid"
-    sleep "$warm_up"
-    kill -0 "$pid" 2>/dev/null || fail "$label: the program ended during the warm-up: $(head -n 3 "$WORK/stderr")"
-    local processes ticks0 swaps0 time0 ticks1 swaps1 time1 resident
-    mapfile -t processes < <(process_tree "$pid")
-    ticks0=$(tree_ticks "${processes[@]}") swaps0=$(swaps "$count_file") time0=$(date +%s.%N)
-    sleep "$seconds"
-    ticks1=$(tree_ticks "${processes[@]}") swaps1=$(swaps "$count_file") time1=$(date +%s.%N)
+    row_start "$label" "$warm_up" "$@"
+    local processes resident
+    mapfile -t processes < <(process_tree "$ROW_PID")
+    row_measure "$seconds" tree_ticks "${processes[@]}"
     resident=$(tree_resident "${processes[@]}")
-    kill -TERM "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    awk -v label="$label" -v ticks=$((ticks1 - ticks0)) -v frames=$((swaps1 - swaps0)) \
-        -v start="$time0" -v end="$time1" -v hz="$ticks_per_second" -v count="${#processes[@]}" \
+    row_stop
+    awk -v label="$label" -v ticks="$ROW_TICKS" -v frames="$ROW_FRAMES" \
+        -v start="$ROW_START" -v end="$ROW_END" -v hz="$ticks_per_second" -v count="${#processes[@]}" \
         -v resident="$resident" 'BEGIN {
         elapsed = end - start
         printf "| %s | %.1f | %.0f%% | %d, %d |\n", label, frames / elapsed, 100 * ticks / hz / elapsed,

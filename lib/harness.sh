@@ -1,12 +1,15 @@
 # The general part of the shell test harness: a temporary folder, pass and fail, the rule for a
-# missing tool, the end of every process a test started, and a process's processor time. Source
-# this file; tests that run the program in an X server source lib/xserver.sh, which builds on it.
+# missing tool, the program under test started and waited for, the end of every process a test
+# started, and whether a process runs and its processor time. Source this file; tests that run the
+# program in an X server source lib/xserver.sh, and those under sway lib/sway.sh, which build on it.
 
 set -u
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vorlin-test.XXXXXX")
 _started_pids=()
 _cleanup_steps=()
+PROGRAM_PID=""
+PROGRAM_STATUS=""
 
 fail() {
     echo "FAIL: $*" >&2
@@ -51,6 +54,49 @@ track_pid() {
 # server ends every process of it). A step that returns non-zero fails the test.
 at_cleanup() {
     _cleanup_steps+=("$1")
+}
+
+# Starts the program in the background with its output captured; sets PROGRAM_PID.
+program_start() {
+    "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
+    PROGRAM_PID=$!
+    track_pid "$PROGRAM_PID"
+}
+
+program_running() {
+    kill -0 "$PROGRAM_PID" 2>/dev/null
+}
+
+# Waits up to SECONDS for the program to end; sets PROGRAM_STATUS. Returns 1 if it still runs.
+program_wait_exit() {
+    local limit=$1 waited=0
+    while program_running; do
+        if [ "$waited" -ge $((limit * 10)) ]; then
+            return 1
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    wait "$PROGRAM_PID"
+    PROGRAM_STATUS=$?
+    return 0
+}
+
+# Fails unless the program has written nothing at all; WHAT, when given, begins the message.
+expect_silent_program() {
+    local what=${1:+$1: }
+    [ ! -s "$WORK/stdout" ] || fail "${what}the program wrote to stdout: $(head -c 200 "$WORK/stdout")"
+    [ ! -s "$WORK/stderr" ] || fail "${what}the program wrote to stderr: $(head -c 200 "$WORK/stderr")"
+}
+
+# Whether the process PID runs: it exists and has not ended. A process that ended and that no
+# parent has collected yet, a zombie, counts as ended: a hack that ended after the daemon's
+# xscreensaver-gfx went before it is left to the first process, which need not reap it (in a
+# container).
+process_running() {
+    local state
+    state=$(awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
 
 # Processor time of a process so far, user and system time of all its threads, in clock ticks

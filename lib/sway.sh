@@ -11,14 +11,12 @@
 # Once only: a script that sources the X part too has the harness already, and its folder.
 # shellcheck source=harness.sh
 declare -F track_pid >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+# shellcheck source=pictures.sh
+source "$(dirname "${BASH_SOURCE[0]}")/pictures.sh"
 
 SWAY_USER=65534 # nobody
 SWAY_PID=""
 SWAY_RUNTIME=""
-PROGRAM_PID=""
-PROGRAM_STATUS=""
-# The one definition of a lit pixel and the picture statistics, as the X harness uses them.
-SWAY_PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pictures.js"
 
 # Starts sway as the unprivileged user with the runtime folder RUNTIME (its configuration in
 # RUNTIME/config), its log in LOG and the variables given, waits until it answers with OUTPUTS
@@ -195,48 +193,13 @@ sway_terminal_start() {
 
 # --- the program
 
-# Starts the program in the background with its output captured; sets PROGRAM_PID.
-program_start() {
-    "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
-    PROGRAM_PID=$!
-    track_pid "$PROGRAM_PID"
-}
-
-program_running() {
-    kill -0 "$PROGRAM_PID" 2>/dev/null
-}
-
-# Waits up to SECONDS (fractions allowed) for the program to end; sets PROGRAM_STATUS. Returns 1
-# if it still runs.
-program_wait_exit() {
-    local limit=$1 waited=0 steps
-    steps=$(awk -v s="$limit" 'BEGIN { printf "%d", s * 20 }')
-    while program_running; do
-        [ "$waited" -ge "$steps" ] && return 1
-        sleep 0.05
-        waited=$((waited + 1))
-    done
-    wait "$PROGRAM_PID"
-    PROGRAM_STATUS=$?
-    return 0
-}
-
 # Fails unless the program ends within SECONDS with STATUS, having written nothing; WHAT says
 # what ended it.
 expect_program_end() {
     local seconds=$1 status=$2 what=$3
     program_wait_exit "$seconds" || fail "$what did not end the program within $seconds s"
     [ "$PROGRAM_STATUS" -eq "$status" ] || fail "$what ended the program with status $PROGRAM_STATUS, not $status"
-    [ ! -s "$WORK/stdout" ] || fail "$what: the program wrote to stdout: $(head -c 200 "$WORK/stdout")"
-    [ ! -s "$WORK/stderr" ] || fail "$what: the program wrote to stderr: $(head -c 200 "$WORK/stderr")"
-}
-
-# Whether the process runs: it exists and has not ended (a process that ended and that no parent
-# has collected yet, a zombie, exists still).
-process_alive() {
-    local state
-    state=$(awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+    expect_silent_program "$what"
 }
 
 # The processes a process started and that still run, one pid a line.
@@ -253,14 +216,7 @@ descendant_processes() {
     done
 }
 
-# --- pictures
-
-# The picture tool's statistics of FILE: width height black_pixels lit_pixels mean_red mean_green
-# mean_blue pink_ordered near_white lit_min_x lit_max_x lit_min_y lit_max_y.
-sway_picture_stats() {
-    require_tools node
-    node "$SWAY_PICTURES_JS" stats "$1" || fail "the picture tool cannot read $1"
-}
+# --- pictures of an output (the checks of a picture are lib/pictures.sh's)
 
 # Cuts WIDTHxHEIGHT+X+Y out of a picture into a new PNG (8-bit RGB, as the picture tool reads
 # it) and prints its name.
@@ -279,55 +235,19 @@ colour_pixels() {
         -format '%[fx:round(mean*w*h)]\n' info: || fail "convert cannot count colours in $1"
 }
 
-# A pink ribbon on black in FILE of WIDTH x HEIGHT with LEAST_LIT lit pixels or more: at least
-# half the pixels black, lit pixels leading in red, then blue, then green. Prints the figures.
-expect_ribbon() {
-    local file=$1 expected_width=$2 expected_height=$3 least_lit=$4
-    local width height black lit red green blue ordered rest
-    read -r width height black lit red green blue ordered rest < <(sway_picture_stats "$file")
-    echo "$(basename "$file"): ${width}x$height, black $black, lit $lit (mean red $red green $green blue $blue, ordered $ordered)"
-    [ "$width" -eq "$expected_width" ] && [ "$height" -eq "$expected_height" ] ||
-        fail "$file is ${width}x$height, expected ${expected_width}x$expected_height"
-    [ $((black * 2)) -ge $((width * height)) ] || fail "$file: fewer than half the pixels are black"
-    [ "$lit" -ge "$least_lit" ] || fail "$file: only $lit lit pixels, expected $least_lit or more"
-    awk -v r="$red" -v g="$green" -v b="$blue" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }' ||
-        fail "$file: lit pixels are not pink (mean red $red, green $green, blue $blue)"
-    [ $((ordered * 100)) -ge $((lit * 95)) ] || fail "$file: only $ordered of $lit lit pixels have red >= blue >= green"
-}
-
 # Waits up to SECONDS for a screenshot of OUTPUT that shows the ribbon, kept as FILE: at least
 # half its pixels black (the desktop's grey and a window's colours are no black) and LEAST_LIT
 # lit pixels or more.
 wait_for_ribbon() {
-    local output=$1 file=$2 least_lit=$3 seconds=$4 width height black lit rest
+    local output=$1 file=$2 least_lit=$3 seconds=$4
     for _ in $(seq $((seconds * 4))); do
         sway_screenshot "$output" "$file"
-        read -r width height black lit rest < <(sway_picture_stats "$file")
-        [ $((black * 2)) -ge $((width * height)) ] && [ "$lit" -ge "$least_lit" ] && return 0
+        read_stats "$file" >/dev/null
+        [ $((STATS[black] * 2)) -ge $((STATS[width] * STATS[height])) ] && [ "${STATS[lit]}" -ge "$least_lit" ] &&
+            return 0
         sleep 0.25
     done
-    fail "$output shows no ribbon after $seconds s: $black of $((width * height)) pixels black, $lit lit"
-}
-
-# Pixels that differ between two pictures of one size (by more than LEVEL of 255, 0 unless
-# given).
-changed_pixels() {
-    local changed
-    changed=$(node "$SWAY_PICTURES_JS" changed "$1" "$2" ${3:+"$3"}) || fail "the picture tool cannot compare $1 and $2"
-    echo "${changed%% *}"
-}
-
-# Of two pictures of one size, the pixels lit in one and not in the other as a fraction of those
-# lit in either (the union is the pictures' channel-wise maximum): 0 for the same ribbon, near 1
-# for two unrelated ones.
-lit_difference() {
-    local first=$1 second=$2 union="$1.union.png" a b u
-    convert "$first" "$second" -compose lighten -composite -depth 8 "PNG24:$union" || fail "convert cannot combine $first and $second"
-    a=$(node "$SWAY_PICTURES_JS" lit-fraction "$first")
-    b=$(node "$SWAY_PICTURES_JS" lit-fraction "$second")
-    u=$(node "$SWAY_PICTURES_JS" lit-fraction "$union")
-    awk -v a="$a" -v b="$b" -v union="$u" 'BEGIN { if (union == 0) { print 0; exit }
-        printf "%.3f\n", (2 * union - a - b) / union }'
+    fail "$output shows no ribbon after $seconds s: ${STATS[black]} of $((STATS[width] * STATS[height])) pixels black, ${STATS[lit]} lit"
 }
 
 # How much finer than its half-size copy a picture is: the pixels that change by more than 24 of
@@ -338,5 +258,5 @@ fine_detail() {
     local file=$1 coarse="$1.coarse.png" size
     size=$(identify -format '%wx%h' "$file")
     convert "$file" -sample 50% -sample "$size!" -depth 8 "PNG24:$coarse" || fail "convert cannot resample $file"
-    changed_pixels "$file" "$coarse" 24
+    differing_pixels "$file" "$coarse" 24
 }

@@ -66,16 +66,6 @@ window_map_state() {
     xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ {print $3}'
 }
 
-# "X Y WIDTH HEIGHT" of the client window, its position on the screen and its inner size.
-window_geometry() {
-    xwininfo -id "$1" 2>/dev/null | awk '
-        /Absolute upper-left X:/ {x = $4}
-        /Absolute upper-left Y:/ {y = $4}
-        /Width:/ {w = $2}
-        /Height:/ {h = $2}
-        END {print x, y, w, h}'
-}
-
 # The window that the window manager calls active, in decimal as xdotool prints window ids.
 active_window() {
     xdotool getactivewindow 2>/dev/null

@@ -70,12 +70,21 @@ expect_child_of_daemon() {
         fail "process $pid is not the child of the daemon's xscreensaver-gfx: its parent is $gfx ($program)"
 }
 
-# Whether PID runs: a hack that ended after the daemon's xscreensaver-gfx went before it is left
-# to the first process, which need not reap it (in a container), so a zombie counts as ended.
-process_running() {
-    local state
-    state=$(awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ -n "$state" ] && [ "$state" != Z ]
+# The pids of the savers running the program PROGRAM (the test's copy of the saver, which only
+# the daemon of this test runs), one a line.
+saver_pids() {
+    pgrep -f "^$1( |$)" || true
+}
+
+# Deactivates the daemon and fails unless every saver running PROGRAM is gone within 5 s.
+deactivate_ends_saver() {
+    local program=$1
+    daemon_command -deactivate
+    for _ in $(seq 50); do
+        [ -z "$(saver_pids "$program")" ] && return 0
+        sleep 0.1
+    done
+    fail "5 s after -deactivate savers still run: $(saver_pids "$program" | tr '\n' ' ')"
 }
 
 # Ends the daemon with -exit and waits up to 5 s for it.

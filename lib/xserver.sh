@@ -6,10 +6,10 @@
 
 # shellcheck source=harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+# shellcheck source=pictures.sh
+source "$(dirname "${BASH_SOURCE[0]}")/pictures.sh"
 
 XSERVER_PID=""
-PROGRAM_PID=""
-PROGRAM_STATUS=""
 WINDOW=""
 
 # Starts an X server of the test's own, Xvfb with the given arguments after the display (its
@@ -53,17 +53,6 @@ root_window() {
     xwininfo -root | awk '/Window id:/ {print $4}'
 }
 
-# Starts the program in the background with its output captured.
-program_start() {
-    "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
-    PROGRAM_PID=$!
-    track_pid "$PROGRAM_PID"
-}
-
-program_running() {
-    kill -0 "$PROGRAM_PID" 2>/dev/null
-}
-
 # Prints the id of the first visible window whose name matches PATTERN, waiting up to SECONDS
 # for one; returns 1 if none came. A search that walks the window tree while another client's
 # window goes away dies of the server's BadWindow error (seen when a test closes one window and
@@ -102,6 +91,16 @@ window_size() {
     xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Geometry:/ {print $2}'
 }
 
+# "X Y WIDTH HEIGHT" of a window, its position on the screen and its inner size.
+window_geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ {x = $4}
+        /Absolute upper-left Y:/ {y = $4}
+        /Width:/ {w = $2}
+        /Height:/ {h = $2}
+        END {print x, y, w, h}'
+}
+
 # Waits up to 5 s until window_size of WINDOW is SIZE.
 window_size_wait() {
     local window=$1 size=$2
@@ -110,27 +109,6 @@ window_size_wait() {
         sleep 0.1
     done
     fail "window $window is $(window_size "$window") after 5 s, expected $size"
-}
-
-# Waits up to SECONDS for the program to end; sets PROGRAM_STATUS. Returns 1 if it still runs.
-program_wait_exit() {
-    local limit=$1 waited=0
-    while program_running; do
-        if [ "$waited" -ge $((limit * 10)) ]; then
-            return 1
-        fi
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    wait "$PROGRAM_PID"
-    PROGRAM_STATUS=$?
-    return 0
-}
-
-# Fails unless the program has written nothing at all.
-expect_silent_program() {
-    [ ! -s "$WORK/stdout" ] || fail "the program wrote to stdout: $(head -c 200 "$WORK/stdout")"
-    [ ! -s "$WORK/stderr" ] || fail "the program wrote to stderr: $(head -c 200 "$WORK/stderr")"
 }
 
 # A screenshot of WINDOW as FILE (PNG); the picture tool measures it, so it needs Node too.
@@ -168,96 +146,9 @@ quit_with_key() {
     expect_silent_program
 }
 
-# --- Pictures of the ribbon
-# What a lit pixel is and every statistic of a picture come from one tool, lib/pictures.js,
-# which the browser tests use too; ImageMagick only turns a screenshot into the PPM it reads.
-PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pictures.js"
-
-# Writes any picture ImageMagick reads as a PPM in the test's folder, and prints the PPM's name.
-picture_as_ppm() {
-    local ppm
-    ppm=$(mktemp "$WORK/picture.XXXXXX.ppm")
-    convert "$1" -depth 8 "ppm:$ppm" || fail "convert could not read $1"
-    echo "$ppm"
-}
-
-# Runs the picture tool: pictures COMMAND ARGUMENTS..., as lib/pictures.js describes.
-pictures() {
-    require_tools node convert
-    node "$PICTURES_JS" "$@" || fail "the picture tool failed: pictures.js $*"
-}
-
-# Fraction of the pixels of a picture that are lit.
-lit_fraction() {
-    pictures lit-fraction "$(picture_as_ppm "$1")"
-}
-
-# Prints, for a screenshot: width height black_pixels lit_pixels mean_red mean_green mean_blue
-# pink_ordered near_white lit_min_x lit_max_x lit_min_y lit_max_y, with lit pixels as the
-# picture tool defines them; pink_ordered counts lit pixels with red >= blue >= green.
-picture_stats() {
-    pictures stats "$(picture_as_ppm "$1")"
-}
-
-# The statistics of the picture that read_stats read last, by the names picture_stats gives them
-# above: ${STATS[width]}, ${STATS[lit]}, ${STATS[min_x]} ... One array of the harness's own, so
-# that reading a picture sets no variable of the test's, such as its own width and height.
-declare -gA STATS=()
-_stats_names=(width height black lit red green blue ordered white min_x max_x min_y max_y)
-
-# Sets STATS from a screenshot and prints them.
-read_stats() {
-    require_tools node convert
-    local values=() index
-    read -r -a values < <(picture_stats "$1")
-    [ ${#values[@]} -eq ${#_stats_names[@]} ] ||
-        fail "the picture tool gave ${#values[@]} statistics of $1, not ${#_stats_names[@]}: ${values[*]}"
-    STATS=()
-    for index in "${!_stats_names[@]}"; do
-        [[ ${values[index]} =~ ^-?[0-9]+(\.[0-9]+)?$ ]] ||
-            fail "the picture tool gave $1 the ${_stats_names[index]} '${values[index]}', not a number"
-        STATS[${_stats_names[index]}]=${values[index]}
-    done
-    echo "$(basename "$1"): ${STATS[width]}x${STATS[height]}, black ${STATS[black]}, lit ${STATS[lit]}" \
-        "(mean red ${STATS[red]} green ${STATS[green]} blue ${STATS[blue]}; red >= blue >= green in" \
-        "${STATS[ordered]}; near-white ${STATS[white]}), lit x ${STATS[min_x]}..${STATS[max_x]}," \
-        "y ${STATS[min_y]}..${STATS[max_y]}"
-}
-
-# Black background and a pink, lit ribbon: lit pixels lead in red, then blue, then green.
-# Usage: expect_pink_on_black FILE WIDTH HEIGHT LEAST_LIT_PIXELS; leaves STATS set.
-expect_pink_on_black() {
-    local file=$1 expected_width=$2 expected_height=$3 least_lit=$4
-    read_stats "$file"
-    local width=${STATS[width]} height=${STATS[height]} lit=${STATS[lit]}
-    local red=${STATS[red]} green=${STATS[green]} blue=${STATS[blue]}
-    [ "$width" -eq "$expected_width" ] && [ "$height" -eq "$expected_height" ] ||
-        fail "$file is ${width}x${height}, expected ${expected_width}x${expected_height}"
-    [ $((STATS[black] * 2)) -ge $((width * height)) ] || fail "$file: fewer than half the pixels are black"
-    [ "$lit" -ge "$least_lit" ] || fail "$file: only $lit lit pixels, expected $least_lit or more"
-    awk -v r="$red" -v g="$green" -v b="$blue" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }' ||
-        fail "$file: lit pixels are not pink (mean red $red, green $green, blue $blue)"
-    [ $((STATS[ordered] * 100)) -ge $((lit * 95)) ] ||
-        fail "$file: only ${STATS[ordered]} of $lit lit pixels have red >= blue >= green"
-}
-
 # Two screenshots of WINDOW, FIRST and SECOND, taken SECONDS apart: each a pink ribbon on black of
 # WIDTH x HEIGHT with LEAST_LIT lit pixels or more, and 100 pixels or more changed between them.
+# Usage: expect_moving_ribbon FIRST SECOND SECONDS WIDTH HEIGHT LEAST_LIT
 expect_moving_ribbon() {
-    local first=$1 second=$2 seconds=$3 width=$4 height=$5 least_lit=$6 changed
-    screenshot "$WINDOW" "$first"
-    expect_pink_on_black "$first" "$width" "$height" "$least_lit"
-    sleep "$seconds"
-    screenshot "$WINDOW" "$second"
-    expect_pink_on_black "$second" "$width" "$height" "$least_lit"
-    changed=$(differing_pixels "$first" "$second")
-    echo "pixels changed in $seconds s: $changed"
-    [ "$changed" -ge 100 ] || fail "only $changed pixels changed in $seconds s: the picture does not move"
-}
-
-# Pixels that differ between two screenshots.
-differing_pixels() {
-    local changed
-    changed=$(pictures changed "$(picture_as_ppm "$1")" "$(picture_as_ppm "$2")")
-    echo "${changed%% *}"
+    expect_ribbon_moves screenshot "$WINDOW" "$@"
 }

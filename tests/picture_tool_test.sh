@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The picture checks against pictures made to order: the boundary of a lit pixel, the same
-# statistics of a picture read as PNG (as the browser tests read it) and as PPM (as the X harness
-# hands it over), and the ribbon check turning down a picture without the ribbon.
+# The picture checks of lib/pictures.sh, which the X and the sway harness share, against pictures
+# made to order: the boundary of a lit pixel, the same statistics of a picture read as PNG (as
+# the browser tests read it) and as PPM (as the harness hands it over), the ribbon check turning
+# down a picture without the ribbon, changed pixels above a level, and the lit difference.
 # Usage: picture_tool_test.sh
 source "$(dirname "$0")/../lib/xserver.sh"
 require_tools node convert
@@ -65,3 +66,23 @@ mirrored=$(pictures correlation "$WORK/pink.pgm" "$WORK/mirrored.pgm")
 [ "$same" = 1.000 ] && awk -v m="$mirrored" 'BEGIN { exit !(m < 0.2) }' ||
     fail "correlation with itself $same, with its mirror image $mirrored"
 pass "2450 pixels changed from pink to green, none against itself; correlation 1 with itself, $mirrored mirrored"
+
+# Above a level: pink (255,135,171) and green (60,200,90) are 195 of 255 apart in red at most.
+above_194=$(differing_pixels "$WORK/pink.png" "$WORK/green.png" 194)
+above_195=$(differing_pixels "$WORK/pink.png" "$WORK/green.png" 195)
+[ "$above_194" = 2450 ] && [ "$above_195" = 0 ] ||
+    fail "pink and green patches differ by more than 194 in $above_194 pixels (expected 2450), by more than 195 in $above_195 (expected 0)"
+pass "changed by more than a level: 2450 pixels above 194, none above 195"
+
+# The lit difference: none against itself, all for two patches apart, and two thirds for a patch
+# against one shifted by half its width (the union is 75x50 pixels, of which 2 x 25x50 are lit in
+# one only).
+convert "$WORK/pink.png" -flop "PNG24:$WORK/flopped.png"
+convert -size 300x200 xc:black -fill 'rgb(255,135,171)' -draw 'rectangle 125,50 174,99' "PNG24:$WORK/shifted.png"
+convert -size 300x200 xc:black -fill 'rgb(255,135,171)' -draw 'rectangle 100,50 149,99' "PNG24:$WORK/plain.png"
+itself=$(lit_difference "$WORK/pink.png" "$WORK/pink.png")
+apart=$(lit_difference "$WORK/pink.png" "$WORK/flopped.png")
+shifted=$(lit_difference "$WORK/plain.png" "$WORK/shifted.png")
+[ "$itself" = 0.000 ] && [ "$apart" = 1.000 ] && [ "$shifted" = 0.667 ] ||
+    fail "lit difference with itself $itself (expected 0.000), with a patch apart $apart (1.000), shifted by half $shifted (0.667)"
+pass "lit difference: $itself with itself, $apart for patches apart, $shifted for a patch shifted by half its width"

@@ -8,8 +8,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${1:-}
 source "$root/lib/system_packages.sh"
-ensure_packages Xvfb:xvfb xdotool:xdotool xwd:x11-apps convert:imagemagick identify:imagemagick node:nodejs ||
-    exit 1
+# shellcheck source=../lib/headless_recording.sh
+source "$root/lib/headless_recording.sh"
+# What recording the program needs, and Node for the picture tool.
+ensure_packages "${recording_needs[@]}" node:nodejs || exit 1
 if [ -z "$binary" ]; then
     cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
     cmake --build "$root/build" --target vorlin >/dev/null
@@ -32,8 +34,10 @@ screenshot "$WINDOW" "$WORK/still.png"
 
 # The square around the lit pixels (as the tests define them), a twentieth of its side as a
 # black margin, so the ribbon fills the icon at every size.
-read -r width height _ lit _ _ _ _ _ min_x max_x min_y max_y < <(picture_stats "$WORK/still.png")
-[ "$lit" -gt 1000 ] || fail "only $lit lit pixels in the program's picture"
+read_stats "$WORK/still.png" >/dev/null
+width=${STATS[width]} height=${STATS[height]} min_x=${STATS[min_x]} max_x=${STATS[max_x]}
+min_y=${STATS[min_y]} max_y=${STATS[max_y]}
+[ "${STATS[lit]}" -gt 1000 ] || fail "only ${STATS[lit]} lit pixels in the program's picture"
 side=$(((max_x - min_x > max_y - min_y ? max_x - min_x : max_y - min_y) + 1))
 side=$((side + side / 10))
 centre_x=$(((min_x + max_x) / 2))

@@ -34,8 +34,8 @@ kill -CONT "${ribbons[@]}"
 
 # The terminal's rectangle painted black, the rest of the first output is the ribbon.
 convert "$WORK/one.png" -fill black -draw 'rectangle 20,20 219,169' -depth 8 "PNG24:$WORK/one-beside.png"
-expect_ribbon "$WORK/one-beside.png" 640 480 300
-expect_ribbon "$WORK/two.png" 1280 960 300
+expect_pink_on_black "$WORK/one-beside.png" 640 480 300
+expect_pink_on_black "$WORK/two.png" 1280 960 300
 terminal=$(colour_pixels "$(picture_crop "$WORK/one.png" 200x150+20+20)" 0,255,0)
 # (Its text cursor takes a few.)
 [ "$terminal" -ge $((200 * 150 * 99 / 100)) ] || fail "only $terminal of the terminal's $((200 * 150)) pixels show over the background"
@@ -151,7 +151,7 @@ mapfile -t ribbons < <(child_processes "$PROGRAM_PID")
 kill -KILL "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null || true
 for _ in $(seq 20); do
-    left=$(for pid in "${ribbons[@]}"; do process_alive "$pid" && echo "$pid"; done)
+    left=$(for pid in "${ribbons[@]}"; do process_running "$pid" && echo "$pid"; done)
     [ -z "$left" ] && break
     sleep 0.05
 done

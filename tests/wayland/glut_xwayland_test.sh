@@ -7,7 +7,7 @@
 source "$(dirname "$0")/../../lib/sway.sh"
 glut_program=$3
 [ -x "$glut_program" ] || fail "no GLUT program at $glut_program"
-require_tools Xwayland grim wtype setpriv node
+require_tools Xwayland grim wtype setpriv node convert
 
 sway_start 1 "xwayland enable"
 # The X display sway gives its clients, as a sway command's environment shows it.
@@ -26,14 +26,8 @@ program_start setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups \
 view=$(sway_view_wait name Vorlin)
 [ "$(jq -r .shell <<<"$view")" = xwayland ] || fail "the window titled Vorlin is no X window: $view"
 sleep 3
-sway_screenshot HEADLESS-1 "$WORK/first.png"
-sleep 1
-sway_screenshot HEADLESS-1 "$WORK/second.png"
-expect_ribbon "$WORK/first.png" 640 480 300
-expect_ribbon "$WORK/second.png" 640 480 300
-changed=$(changed_pixels "$WORK/first.png" "$WORK/second.png")
-[ "$changed" -ge 100 ] || fail "only $changed pixels changed in 1 s: the picture does not move"
-pass "the GLUT program through Xwayland ($display): an X window titled Vorlin, tiled over the output, with a moving pink ribbon ($changed pixels in 1 s)"
+expect_ribbon_moves sway_screenshot HEADLESS-1 "$WORK/first.png" "$WORK/second.png" 1 640 480 300
+pass "the GLUT program through Xwayland ($display): an X window titled Vorlin, tiled over the output, with a moving pink ribbon"
 
 sway_keys q
 expect_program_end 5 0 "the key q"

@@ -7,7 +7,7 @@
 # Usage: outputs_test.sh PROGRAM TEST_CLIENT
 source "$(dirname "$0")/../../lib/sway.sh"
 program=$1
-require_tools grim node
+require_tools grim node convert
 
 sway_start 1 "output HEADLESS-1 resolution 1200x480"
 sway_start_nested 2
@@ -28,7 +28,7 @@ expect_moving() {
     sway_screenshot "$output" "$WORK/$output-a.png"
     sleep 1
     sway_screenshot "$output" "$WORK/$output-b.png"
-    changed=$(changed_pixels "$WORK/$output-a.png" "$WORK/$output-b.png")
+    changed=$(differing_pixels "$WORK/$output-a.png" "$WORK/$output-b.png")
     [ "$changed" -ge 100 ] || fail "the ribbon on $output does not move ($changed pixels changed in 1 s)"
 }
 
@@ -55,9 +55,9 @@ for role in background overlay; do
     # follows its output's new size.
     size=$(swaymsg -t get_outputs -r | jq -r --arg name "$added" '.[] | select(.name == $name) | "\(.rect.width) \(.rect.height)"')
     read -r width height <<<"$size"
-    expect_ribbon "$WORK/$role-added.png" "$width" "$height" 100
+    expect_pink_on_black "$WORK/$role-added.png" "$width" "$height" 100
     sway_screenshot "$first" "$WORK/$role-narrower.png"
-    expect_ribbon "$WORK/$role-narrower.png" "$width" "$height" 100
+    expect_pink_on_black "$WORK/$role-narrower.png" "$width" "$height" 100
     pass "--$role: an output added ($added, ${width}x$height) gets a process and a ribbon of its own; the others follow their new size"
 
     sway_unplug "$second"

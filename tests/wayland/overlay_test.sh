@@ -8,7 +8,7 @@
 source "$(dirname "$0")/../../lib/sway.sh"
 program=$1
 test_client=$2
-require_tools grim wtype foot swayidle node pgrep
+require_tools grim wtype foot swayidle node convert pgrep
 
 sway_start 2
 sway_pointer_start "$test_client"
@@ -37,7 +37,7 @@ pointer_pixels() {
     sway_command seat - cursor move 3 0
     sleep 0.3
     sway_screenshot HEADLESS-1 "$WORK/pointer-b.png"
-    changed_pixels "$WORK/pointer-a.png" "$WORK/pointer-b.png"
+    differing_pixels "$WORK/pointer-a.png" "$WORK/pointer-b.png"
 }
 
 # --- over every output, over the window, the pointer hidden
@@ -56,7 +56,7 @@ hidden=$(pointer_pixels)
 sway_command seat - cursor move -3 0
 kill -CONT "${ribbons[@]}"
 for shot in one two; do
-    expect_ribbon "$WORK/$shot.png" 640 480 300
+    expect_pink_on_black "$WORK/$shot.png" 640 480 300
     terminal=$(colour_pixels "$WORK/$shot.png" 0,255,0)
     [ "$terminal" -eq 0 ] || fail "$terminal pixels of the terminal show through the screensaver on $shot"
 done

@@ -23,14 +23,8 @@ view=$(sway_view_wait app_id vorlin)
 [ "$(jq -r .name <<<"$view")" = Vorlin ] || fail "the window's title is not Vorlin: $view"
 sleep 3
 program_running || fail "the program ended within 3 s"
-sway_screenshot HEADLESS-1 "$WORK/first.png"
-sleep 1
-sway_screenshot HEADLESS-1 "$WORK/second.png"
-expect_ribbon "$WORK/first.png" 640 480 300
-expect_ribbon "$WORK/second.png" 640 480 300
-changed=$(changed_pixels "$WORK/first.png" "$WORK/second.png")
-[ "$changed" -ge 100 ] || fail "only $changed pixels changed in 1 s: the picture does not move"
-pass "a window titled Vorlin, app id vorlin, tiled over the 640x480 output: a pink ribbon that moves ($changed pixels in 1 s)"
+expect_ribbon_moves sway_screenshot HEADLESS-1 "$WORK/first.png" "$WORK/second.png" 1 640 480 300
+pass "a window titled Vorlin, app id vorlin, tiled over the 640x480 output: a pink ribbon that moves"
 
 # Resized by the compositor: floating at 400x300 in the corner. The buffer must be exactly the new
 # size: sway shows a surface at its buffer's size, so a larger one would cover its grey desktop
@@ -40,7 +34,7 @@ sway_command '[app_id=vorlin] floating enable, resize set 400 300, move position
 sleep 1
 sway_screenshot HEADLESS-1 "$WORK/resized.png"
 inside=$(picture_crop "$WORK/resized.png" 400x300+0+0)
-expect_ribbon "$inside" 400 300 100
+expect_pink_on_black "$inside" 400 300 100
 grey_inside=$(colour_pixels "$inside" 63,63,63)
 grey_beside=$(colour_pixels "$(picture_crop "$WORK/resized.png" 240x480+400+0)" 63,63,63)
 grey_below=$(colour_pixels "$(picture_crop "$WORK/resized.png" 400x180+0+300)" 63,63,63)
@@ -89,7 +83,7 @@ echo "processor time in 2 s: $visible ticks shown, $hidden hidden"
 sway_command 'workspace 2'
 sleep 1
 sway_screenshot HEADLESS-1 "$WORK/back.png"
-expect_ribbon "$WORK/back.png" 640 480 100
+expect_pink_on_black "$WORK/back.png" 640 480 100
 kill -TERM "$PROGRAM_PID"
 expect_program_end 1 0 SIGTERM
 sway_command 'workspace 1'
@@ -102,7 +96,7 @@ sleep 2
 view=$(sway_view_wait app_id vorlin)
 [ "$(jq -r .fullscreen <<<"$view")" = 1 ] || fail "--fullscreen: sway does not show the window full screen: $view"
 sway_screenshot HEADLESS-1 "$WORK/fullscreen.png"
-expect_ribbon "$WORK/fullscreen.png" 640 480 300
+expect_pink_on_black "$WORK/fullscreen.png" 640 480 300
 terminal=$(colour_pixels "$WORK/fullscreen.png" 0,255,0)
 [ "$terminal" -eq 0 ] || fail "--fullscreen: $terminal pixels of the terminal show beside the window"
 kill -INT "$PROGRAM_PID"
@@ -126,7 +120,8 @@ for delay in 30000 100000; do
     sleep 3
     sway_screenshot HEADLESS-1 "$WORK/fps-$delay.png"
     corner_text "$WORK/fps-$delay.png" "$WORK/text-$delay.png"
-    read -r _ _ _ lit _ _ _ _ _ min_x max_x min_y max_y < <(sway_picture_stats "$WORK/text-$delay.png")
+    read_stats "$WORK/text-$delay.png"
+    lit=${STATS[lit]} min_x=${STATS[min_x]} max_x=${STATS[max_x]} min_y=${STATS[min_y]} max_y=${STATS[max_y]}
     # "NN.N fps": 8 characters of 12 pixels, 14 high, 8 pixels from the corner.
     [ "$lit" -ge 100 ] || fail "--fps --delay $delay: only $lit white pixels in the corner"
     [ "$min_x" -ge 8 ] && [ "$max_x" -le 110 ] && [ "$min_y" -ge 8 ] && [ "$max_y" -le 22 ] ||
@@ -134,7 +129,7 @@ for delay in 30000 100000; do
     kill -TERM "$PROGRAM_PID"
     expect_program_end 1 0 "SIGTERM under --fps"
 done
-changed=$(changed_pixels "$WORK/text-30000.png" "$WORK/text-100000.png")
+changed=$(differing_pixels "$WORK/text-30000.png" "$WORK/text-100000.png")
 [ "$changed" -ge 20 ] || fail "the figure at --delay 100000 looks like the one at 30000 ($changed pixels differ)"
 pass "--fps: one line of white text in the top left corner; its figure differs at --delay 100000 ($changed pixels)"
 
@@ -143,7 +138,7 @@ sway_command output HEADLESS-1 scale 2
 start_window
 sleep 3
 sway_screenshot HEADLESS-1 "$WORK/scale2.png"
-expect_ribbon "$WORK/scale2.png" 640 480 100
+expect_pink_on_black "$WORK/scale2.png" 640 480 100
 detail=$(fine_detail "$WORK/scale2.png")
 echo "at scale 2: $detail pixels of detail finer than 2x2 blocks"
 [ "$detail" -ge 100 ] || fail "at scale 2 the picture has only $detail pixels finer than 2x2 blocks: it is enlarged, not drawn at the output's pixels"

@@ -1,8 +1,7 @@
 # shellcheck shell=bash
-# The screensaver's part of the X harness: windows that another client owns, the saver's start
-# and end, and how far two of its pictures differ. Source this file with the saver and the test
-# client as the script's first two arguments; it brings lib/xserver.sh and lib/harness.sh with
-# it.
+# The screensaver's part of the X harness: windows that another client owns, and the saver's
+# start and end. Source this file with the saver and the test client as the script's first two
+# arguments; it brings lib/xserver.sh and lib/harness.sh with it.
 
 # shellcheck source=../../lib/xserver.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../lib/xserver.sh"
@@ -96,18 +95,4 @@ expect_signal_ends_saver() {
     kill "-$signal" "$PROGRAM_PID"
     program_wait_exit 1 || fail "SIG$signal did not end the saver within a second"
     expect_ended_by_signal "$signal"
-}
-
-# Of two screenshots of one size, the pixels lit in one and not in the other, as a fraction of
-# the pixels lit in either: 0 for the same picture, near 1 for two unrelated ribbons. Lit as the
-# harness's lit_fraction has it: a pixel of the two pictures' channel-wise maximum is lit exactly
-# when it is lit in either, so that picture counts the union, and the pixels lit in one only are
-# twice the union less the lit pixels of each.
-lit_difference() {
-    local first=$1 second=$2 union_picture="$1.union.png"
-    convert "$first" "$second" -compose lighten -composite "$union_picture"
-    awk -v a="$(lit_fraction "$first")" -v b="$(lit_fraction "$second")" \
-        -v union="$(lit_fraction "$union_picture")" 'BEGIN {
-        if (union == 0) { print 0; exit }
-        printf "%.3f\n", (2 * union - a - b) / union }'
 }

@@ -26,31 +26,16 @@ daemon_start "$home" "GL: $saver --root" "GL: $home/bin/counted $saver --root --
     "GL: $home/bin/counted $saver --root --frobnicate"
 pass "xscreensaver $(xscreensaver-command -version 2>/dev/null | awk '{print $2}') runs as $(ps -o user= -p "$DAEMON_PID")"
 
-# The pids of the savers running from this test's copy.
-saver_pids() {
-    pgrep -f "^$saver( |$)" || true
-}
-
 # Selects program NUMBER (1-based) and waits up to 5 s for its saver; sets HACK.
 select_saver() {
     daemon_command -select "$1"
     HACK=""
     for _ in $(seq 50); do
-        HACK=$(saver_pids | head -n 1)
+        HACK=$(saver_pids "$saver" | head -n 1)
         [ -n "$HACK" ] && return 0
         sleep 0.1
     done
     fail "no saver running 5 s after -select $1: $(tail -n 5 "$WORK/daemon.err")"
-}
-
-# Deactivates the daemon and fails unless every saver is gone within 5 s.
-deactivate_ends_saver() {
-    daemon_command -deactivate
-    for _ in $(seq 50); do
-        [ -z "$(saver_pids)" ] && return 0
-        sleep 0.1
-    done
-    fail "5 s after -deactivate the saver still runs: $(saver_pids | tr '\n' ' ')"
 }
 
 # --- a working saver over the whole screen
@@ -77,7 +62,7 @@ done
 [[ $logged == *"exited normally with SIGTERM"* ]] ||
     fail "selected again, the daemon logged the first saver's end as: ${logged:-nothing within 5 s}"
 pass "selected again: the daemon's log says \"${logged#*: }\""
-deactivate_ends_saver
+deactivate_ends_saver "$saver"
 pass "-deactivate: the saver is gone within 5 s, no process left"
 
 # --- savers that cannot start: once, one line, then waiting until deactivated
@@ -89,10 +74,10 @@ for case in "2|no such window|vorlin: no window 0x3fffffff on display '$DISPLAY.
     sleep 4
     starts=$(wc -l <"$home/starts")
     [ "$starts" -eq 1 ] || fail "$name: the daemon started the saver $starts times in 4 s"
-    [ "$(saver_pids)" = "$HACK" ] || fail "$name: the saver that was started first is not the one running"
+    [ "$(saver_pids "$saver")" = "$HACK" ] || fail "$name: the saver that was started first is not the one running"
     said=$(grep -cxF -- "$line" "$WORK/daemon.err")
     [ "$said" -eq 1 ] || fail "$name: the daemon's log holds \"$line\" $said times"
-    deactivate_ends_saver
+    deactivate_ends_saver "$saver"
     pass "$name: started once in 4 s, said \"$line\" once, waited, and ended on -deactivate"
 done
 
@@ -108,8 +93,8 @@ for _ in $(seq 30); do
 done
 ! process_running "$waiting" || fail "3 s after its xscreensaver-gfx was killed the waiting saver $waiting still runs"
 pass "xscreensaver-gfx killed: the waiting saver ends with it"
-deactivate_ends_saver
+deactivate_ends_saver "$saver"
 
 daemon_exit
-[ -z "$(saver_pids)" ] || fail "a saver still runs after the daemon ended"
+[ -z "$(saver_pids "$saver")" ] || fail "a saver still runs after the daemon ended"
 pass "-exit ends the daemon, no saver left"

@@ -18,18 +18,12 @@ if [ -z "${VORLIN_MATE_NAMESPACE:-}" ]; then
 fi
 # shellcheck source=../../lib/xserver.sh
 source "$(dirname "$0")/../../lib/xserver.sh"
-# shellcheck source=mate_screensaver.sh
-source "$(dirname "$0")/mate_screensaver.sh"
+# shellcheck source=../../lib/mate_screensaver.sh
+source "$(dirname "$0")/../../lib/mate_screensaver.sh"
 build_dir=$3
 
 require_tools cmake unshare mount pgrep xwininfo convert mate-screensaver dbus-daemon gsettings
 [ -n "${VORLIN_MATE_NAMESPACE:-}" ] || skip_or_fail "unshare cannot make a mount namespace here"
-# A process that has ended but is not yet collected by its parent counts as ended.
-running() {
-    local state
-    state=$(awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ -n "$state" ] && [ "$state" != Z ]
-}
 
 DESTDIR=$WORK/root cmake --install "$build_dir" --prefix /usr >"$WORK/install.log" 2>&1 ||
     fail "cmake --install failed: $(tail -n 5 "$WORK/install.log")"
@@ -58,16 +52,16 @@ done
 pass "chosen as MATE's one theme, mate-screensaver runs $(mate_job_command)"
 
 sleep 4
-running "$saver" || fail "the screensaver ended under mate-screensaver"
-screenshot "$(xwininfo -root | awk '/Window id:/ {print $4}')" "$WORK/mate.png"
+process_running "$saver" || fail "the screensaver ended under mate-screensaver"
+screenshot "$(root_window)" "$WORK/mate.png"
 expect_pink_on_black "$WORK/mate.png" 1280 1024 500
 pass "the ribbon is on MATE's screen, pink on black"
 
 mate_command --deactivate
 for _ in $(seq 50); do
-    running "$saver" || break
+    process_running "$saver" || break
     sleep 0.1
 done
-! running "$saver" || fail "the screensaver still runs 5 s after mate-screensaver-command --deactivate"
+! process_running "$saver" || fail "the screensaver still runs 5 s after mate-screensaver-command --deactivate"
 mate_exit
 pass "mate-screensaver-command --deactivate ends the screensaver"

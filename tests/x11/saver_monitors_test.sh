@@ -22,14 +22,10 @@ chmod 755 "$home/bin/vorlin"
 saver=$home/bin/vorlin
 daemon_start "$home" "GL: $saver --root"
 
-saver_pids() {
-    pgrep -f "^$saver( |$)" || true
-}
-
 daemon_command -select 1
 pids=()
 for _ in $(seq 50); do
-    mapfile -t pids < <(saver_pids)
+    mapfile -t pids < <(saver_pids "$saver")
     [ ${#pids[@]} -ge 2 ] && break
     sleep 0.1
 done
@@ -41,9 +37,8 @@ for pid in "${pids[@]}"; do
     expect_child_of_daemon "$pid"
     window=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
     [ -n "$window" ] || fail "the daemon started saver $pid without XSCREENSAVER_WINDOW"
-    place=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {printf "%dx%d+%d+%d", w, h, x, y}')
-    places+=("$place")
+    read -r x y width height <<<"$(window_geometry "$window")"
+    places+=("${width}x${height}+$x+$y")
 done
 [ "$(printf '%s\n' "${places[@]}" | sort | tr '\n' ' ')" = "800x600+0+0 800x600+800+0 " ] ||
     fail "the savers' windows are ${places[*]}, not one on each monitor"
@@ -62,11 +57,6 @@ awk -v difference="$difference" 'BEGIN { exit !(difference > 0.5) }' ||
     fail "the two monitors' ribbons differ in only $difference of their lit pixels: the same path on both"
 pass "each monitor shows a pink ribbon of its own ($difference of the lit pixels differ)"
 
-daemon_command -deactivate
-for _ in $(seq 50); do
-    [ -z "$(saver_pids)" ] && break
-    sleep 0.1
-done
-[ -z "$(saver_pids)" ] || fail "5 s after -deactivate savers still run: $(saver_pids | tr '\n' ' ')"
+deactivate_ends_saver "$saver"
 pass "-deactivate: both savers are gone within 5 s"
 daemon_exit

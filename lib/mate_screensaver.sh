@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # MATE's screensaver inside the test's own X server, with a session bus and settings of its own:
 # its settings say "one theme only" and name the theme, as choosing it in MATE's screensaver
-# preferences does. Source this file after xserver.sh and call mate_start after xserver_start.
+# preferences does. Source this file after lib/xserver.sh and call mate_start after xserver_start.
 #
 # MATE runs a theme's command only from its own folders (/usr/libexec/xscreensaver,
 # /usr/lib/xscreensaver and its own): a theme is tested where it is installed under /usr.
