@@ -56,6 +56,20 @@ at_cleanup() {
     _cleanup_steps+=("$1")
 }
 
+# Runs the command COMMAND... again and again, a tenth of a second apart, until it succeeds or
+# SECONDS have passed; returns 0 as soon as it succeeds, 1 if it never did. For a check that holds
+# once something has happened (a window shown, a ribbon grown): a fixed sleep before it is either
+# too short under load or longer than needed. The command's own output is left as it is.
+wait_until() {
+    local limit=$1 deadline
+    shift
+    deadline=$(($(date +%s%N) + limit * 1000000000))
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # Starts the program in the background with its output captured; sets PROGRAM_PID.
 program_start() {
     "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null &
