@@ -44,7 +44,8 @@ function writeProfile(folder, reducedMotion) {
   fs.writeFileSync(path.join(folder, 'user.js'), lines.join('\n') + '\n');
 }
 
-const keyCodes = {Escape: '\uE00C', Enter: '\uE007', ArrowLeft: '\uE012', F2: '\uE032'};
+const keyCodes = {Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004', Space: ' ', ArrowLeft: '\uE012',
+                  ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', F2: '\uE032'};
 const xKeys = {Escape: 'Escape'};
 
 async function launch({reducedMotion = false} = {}) {
@@ -150,6 +151,11 @@ async function launch({reducedMotion = false} = {}) {
       goto: (address) => send('browsingContext.navigate', {context, url: address, wait: 'complete'}),
       reload: () => send('browsingContext.reload', {context, wait: 'complete'}),
       evaluate: (fn, arg) => evaluateIn(context, fn, arg),
+      async frameEvaluate(fn, arg) {
+        const {contexts} = await send('browsingContext.getTree', {root: context});
+        return evaluateIn(contexts[0].children[0].context, fn, arg);
+      },
+      resize: (w, h) => send('browsingContext.setViewport', {context, viewport: {width: w, height: h}}),
       async waitFor(fn, arg, milliseconds = 10000) {
         for (const end = Date.now() + milliseconds; Date.now() < end;) {
           if (await evaluateIn(context, fn, arg)) return true;
@@ -231,7 +237,12 @@ async function launch({reducedMotion = false} = {}) {
     await exited;
     clearTimeout(timer);
     socket.close();
-    fs.rmSync(home, {recursive: true, force: true});
+    // Firefox may leave a mount of its own document portal in the home folder, busy a moment.
+    try {
+      fs.rmSync(home, {recursive: true, force: true, maxRetries: 5});
+    } catch (error) {
+      console.log(`note: ${home} not removed: ${error.message}`);
+    }
   }
 
   return {name: 'Firefox ESR', realZoom: true, open, close};
