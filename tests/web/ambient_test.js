@@ -178,6 +178,31 @@ async function lostContext(driver, url) {
   }
 }
 
+// A context lost and not given back (as Chromium does to make room for others): coming back to
+// the page's tab draws again on a new context, as a click does. Where the driver can hide a
+// page (Firefox's: a second tab).
+async function backToTab(driver, url) {
+  const page = await driver.open(url);
+  try {
+    if (!page.hide) return;
+    await running(page);
+    await page.wait(1000);
+    await loseContext(page);
+    await page.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost');
+    await page.wait(1200);
+    await page.hide();
+    await page.waitFor(() => document.hidden, undefined, 5000);
+    await page.show();
+    const back = await running(page, 5000);
+    await page.wait(1000);
+    const s = statistics(await shot(page, 'back-to-tab'));
+    check(back && pinkRibbon(s), `lost and not given back, the tab shown again draws on a new context: ` +
+          `${await state(page)}, ${s.lit} lit pixels`);
+  } finally {
+    await page.close();
+  }
+}
+
 // A browser that makes the page no context again once it lost one, as Chromium does after its
 // graphics failed twice: a click tries, the page then says to reload it with the browser's own
 // reload, and that draws again.
@@ -1050,7 +1075,7 @@ async function main() {
   };
   const server = await serve(path.join(build, 'served'));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const rows = [policies, startFailures, lostContext, refusedContext, (driver) => inFrame(driver, path.join(build, 'served')),
+  const rows = [policies, startFailures, lostContext, backToTab, refusedContext, (driver) => inFrame(driver, path.join(build, 'served')),
                 (driver) => tabFromHost(driver, path.join(build, 'served')), printed, zoomed, fullScreen,
                 restingPointer, wakeLock, wakeLockLost, stillPage, capped, accessible, tapped, fadedTaps,
                 keysOnControls, installable, stillCost];

@@ -1,7 +1,7 @@
 // Debian's Firefox ESR for the browser tests, headed on the X display of DISPLAY (headless
 // Firefox has no WebGL here), in kiosk mode with a fresh profile, driven through WebDriver
 // BiDi, which Firefox speaks itself (Playwright's driver for it asks for commands this Firefox
-// lacks), behind the page interface browser.js gives Chromium. The mouse, Escape and the zoom
+// lacks), behind the page interface browser.js gives Chromium. The mouse, Escape, Enter and the zoom
 // keys go in through the X server with xdotool, as a person's: Firefox grants full screen only
 // to those, and leaves it on that Escape. Other keys and touches go through BiDi. Every page
 // runs the probe (page_probe.js) first. Needs Node's WebSocket (node --experimental-websocket).
@@ -46,7 +46,9 @@ function writeProfile(folder, reducedMotion) {
 
 const keyCodes = {Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004', Space: ' ', ArrowLeft: '\uE012',
                   ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', F2: '\uE032'};
-const xKeys = {Escape: 'Escape'};
+// Through the X server, as a person's: Escape, which Firefox leaves full screen on only so, and
+// Enter, which BiDi does not carry into a frame of another origin (its own process).
+const xKeys = {Escape: 'Escape', Enter: 'Return'};
 
 async function launch({reducedMotion = false} = {}) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlin-firefox-'));
