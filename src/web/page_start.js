@@ -133,13 +133,29 @@ window.addEventListener('error', function (event) {
   }
 }, true);
 
+// The program's WebAssembly did not come (missing on the site, a download dropped): another
+// browser would not help, a reload may.
+function vorlinNotLoaded(details) {
+  return /failed to load wasm binary|fetching of the wasm failed|Failed to fetch|NetworkError/i.test(details);
+}
+
+// What went wrong in the browser's words, said in plain ones.
+function vorlinFailed(verb, details) {
+  if (vorlinNotLoaded(details)) {
+    vorlinCouldNotStart('Vorlin could not start: part of its program did not load from the site. ' +
+                        'Check the connection and reload the page; if that does not help, the site ' +
+                        'is missing one of the page\'s files.', details);
+  } else {
+    vorlinCouldNotStart('Vorlin could not start: this browser would not ' + verb + ' its program.' +
+                        vorlinTryAgain, details);
+  }
+}
+
 window.addEventListener('error', function (event) {
-  vorlinCouldNotStart('Vorlin could not start: this browser would not run its program.' +
-                      vorlinTryAgain, String(event.message || event.error));
+  vorlinFailed('run', String(event.message || event.error));
 });
 window.addEventListener('unhandledrejection', function (event) {
-  vorlinCouldNotStart('Vorlin could not start: this browser would not run its program.' +
-                      vorlinTryAgain, String(event.reason));
+  vorlinFailed('run', String(event.reason));
 });
 
 // Whatever else keeps it from starting, the page does not stay black and silent: some time
@@ -153,8 +169,7 @@ window.addEventListener('load', function () {
 
 var Module = {
   onAbort: function (what) {
-    vorlinCouldNotStart('Vorlin could not start: this browser would not load its program.' +
-                        vorlinTryAgain, String(what));
+    vorlinFailed('load', String(what));
   },
 };
 

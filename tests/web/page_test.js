@@ -373,9 +373,10 @@ async function hiddenTab(url, folder) {
       fs.writeFileSync(file, Buffer.from(data, 'base64'));
       return readPicture(file);
     };
+    // A document on its way in (the navigation not yet done) may have no element to ask yet.
     const waitFor = async (expression, what) => {
       for (let tries = 0; tries < 100; ++tries) {
-        if (await evaluate(expression)) return true;
+        if (await evaluate(expression).catch(() => false)) return true;
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
       throw new Error(`${what} within 10 s`);
