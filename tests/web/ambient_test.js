@@ -485,12 +485,14 @@ async function wakeLock(driver, url) {
 
 // Reduced motion: the whole ribbon, still, with Play; Play starts it.
 async function reducedMotion(driver, url) {
-  const page = await driver.open(url, {reducedMotion: true, init: [recordWakeLocks]});
+  const page = await driver.open(url, {reducedMotion: true, init: [recordWakeLocks, countDraws]});
   try {
     await running(page);
     await page.wait(1500);
     const first = await shot(page, 'still-1');
+    const [frames0, draws0] = await drawnSoFar(page);
     await page.wait(4000);
+    const [frames1, draws1] = await drawnSoFar(page);
     const second = await shot(page, 'still-2');
     const s = statistics(second);
     const changed = changedPixels(first, second);
@@ -501,6 +503,8 @@ async function reducedMotion(driver, url) {
     check(paused && pinkRibbon(s) && changed === 0,
           `with reduced motion the ribbon stands still at its full length: ${s.lit} lit pixels, ${changed} changed in 4 s`);
     check(label === 'Play' && opacity === 1, `and Play is there to start it after 5 s: "${label}", opacity ${opacity}`);
+    check(frames1 === frames0 && draws1 === draws0,
+          `with reduced motion the still page draws nothing: ${frames1 - frames0} frames, ${draws1 - draws0} clears and draws in 4 s`);
     check((await wakeLocks(page)).held === 0, 'a still picture keeps no wake lock');
     const [x, y] = await centreOf(page, 'vorlin-motion');
     await page.click(x, y);
