@@ -2,9 +2,8 @@
 // program that evaluates the fixed-function lighting of GL 1.1 per vertex, and the strip upload.
 // The state and the matrices come finished from browser_gl.cpp, laid out as the field lists of
 // browser_gl.h describe them. When the browser takes the context away (too many WebGL pages, a
-// driver restart) the page says so, the program's frames go on without drawing, and when the
-// browser gives it back, or the reader clicks the page, all of this is built again and drawing
-// resumes where the program is; where the browser will not make one, the page says what helps.
+// driver restart) or gives it back, all of this is built again on it, and the page hears of it
+// through its one entry for the graphics (VorlinPage.graphics), which decides what follows.
 
 var VorlinBrowserGL = {
   $VorlinGL: {
@@ -247,35 +246,17 @@ var VorlinBrowserGL = {
         event.preventDefault();
         VorlinGL.gl = null;
         VorlinGL.lostAt = performance.now();
-        VorlinPage.graphicsLost();
+        VorlinPage.graphics('lost');
       });
       canvas.addEventListener('webglcontextrestored', function() {
         if (gl !== VorlinGL.context) return;
         VorlinGL.build(gl);
         VorlinGL.gl = gl;
-        VorlinPage.graphicsRestored();
+        VorlinPage.graphics('restored');
       });
       VorlinGL.build(gl);
       VorlinGL.gl = gl;
       return true;
-    },
-
-    // A context the browser took away to make room for others (Chromium does when too many are
-    // open) it does not give back. When the reader clicks the page or comes back to its tab,
-    // and the browser has had a moment to give it back, the page draws on a new canvas with a
-    // new context instead; the browser then takes the room from another page. Where the
-    // browser makes none (after its graphics failed again), the page says what helps.
-    retry: function(event) {
-      if (VorlinGL.gl || !VorlinGL.context || !VorlinPage.running || document.hidden) return;
-      if (performance.now() - VorlinGL.lostAt < 1000) return;
-      // A press on a control is the control's.
-      if (event && event.target && event.target.closest && event.target.closest('button')) return;
-      var old = VorlinPage.canvas();
-      var canvas = old.cloneNode(false);
-      old.replaceWith(canvas);
-      VorlinPage.adopt(canvas);
-      if (VorlinGL.attach(canvas)) VorlinPage.graphicsRestored();
-      else VorlinPage.graphicsRefused(VorlinGL.refusal);
     },
 
     // Runs WORK, the program's frames, with nothing drawn: the state and the size are kept as
@@ -293,10 +274,7 @@ var VorlinBrowserGL = {
     open: function(canvas, vertexFloats, capacity) {
       VorlinGL.vertexFloats = vertexFloats;
       VorlinGL.capacity = capacity;
-      if (!VorlinGL.attach(canvas)) return false;
-      window.addEventListener('pointerup', VorlinGL.retry);
-      document.addEventListener('visibilitychange', VorlinGL.retry);
-      return true;
+      return VorlinGL.attach(canvas);
     },
   },
 

@@ -1,23 +1,18 @@
 // The page side of the browser's toolkit: the canvas that fills the page at its size in device
-// pixels, the frames from requestAnimationFrame, the keys and texts that type a character, the
-// controls (pause, full screen, end) and the ways of a page left on a screen for a long time
-// (the pointer hidden while it rests, the screen kept on, reduced motion), and what the page
-// says when the program has ended, cannot draw or has lost its graphics.
+// pixels, the frames from requestAnimationFrame while the picture moves (none while it stands
+// still), the graphics lost and found again, and what the page says when the program has ended,
+// cannot draw or has lost its graphics. The keys are page_keys.js's; the ways of a page left on
+// a screen for a long time (controls, full screen, pause, the screen kept on, reduced motion)
+// page_ambient.js's; the message box is the page's own (page_message.js).
 
 var VorlinBrowserToolkit = {
-  $VorlinPage__deps: ['$VorlinClock', '$VorlinGL', '$VorlinDrawingBuffer'],
+  $VorlinPage__deps: ['$VorlinClock', '$VorlinGL', '$VorlinDrawingBuffer', '$VorlinKeys', '$VorlinAmbient'],
   $VorlinPage: {
     element: null,
     devicePixels: null,    // [width, height] of the canvas's box in device pixels, as laid out
     running: false,
-    paused: false,         // the picture stands still: the page's clock with it
-    pointerX: 0,
-    pointerY: 0,
-    lastPointer: '',       // where the pointer was last seen, to tell a movement from a repeat
-    idleTimer: 0,
-    wakeLock: null,        // the screen wake lock, while one is held or was last held
-    wakeLockAsked: false,
-    deliver: null,         // hands a character to the program's keyboard callback
+    frame: null,           // runs one of the program's frames
+    frameAsked: false,     // an animation frame is on its way
     sizeObserver: null,    // the ResizeObserver that watches the canvas drawn on, if the browser has one
 
     canvas: function() {
@@ -37,7 +32,8 @@ var VorlinBrowserToolkit = {
     // and watches the size of its box in device pixels as the browser lays it out, where the
     // browser says: at zoom levels such as 150 % the box's size in whole page pixels times the
     // pixel ratio is a device pixel off, and the picture would be scaled by it. The canvas it
-    // replaces is watched no more, so that nothing keeps it.
+    // replaces is watched no more, so that nothing keeps it. A new size is drawn at once, even
+    // while the picture stands still.
     adopt: function(canvas) {
       VorlinPage.element = canvas;
       VorlinPage.devicePixels = null;
@@ -50,6 +46,7 @@ var VorlinBrowserToolkit = {
             var entry = entries[entries.length - 1];
             var box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
             VorlinPage.devicePixels = box ? [box.inlineSize, box.blockSize] : null;
+            VorlinPage.askFrame();
           });
         }
         try {
@@ -89,78 +86,48 @@ var VorlinBrowserToolkit = {
       if (canvas.height !== height) canvas.height = height;
     },
 
-    // The page's text field for keys, out of sight: it holds the focus so that an input method
-    // (Chinese, Japanese, Korean and other scripts) composes there and commits its text, which
-    // a page without a text field never receives.
-    keys: function() {
-      var field = document.getElementById('vorlin-keys');
-      if (!field) {
-        field = document.createElement('textarea');
-        field.id = 'vorlin-keys';
-        field.setAttribute('aria-label', 'Vorlin: type any character to end it');
-        field.setAttribute('autocomplete', 'off');
-        field.setAttribute('autocapitalize', 'off');
-        field.setAttribute('spellcheck', 'false');
-        field.style.cssText = 'position: fixed; left: 0; top: 0; width: 1px; height: 1px; ' +
-                              'padding: 0; border: 0; opacity: 0; resize: none; pointer-events: none';
-        document.body.appendChild(field);
-      }
-      return field;
+    // The ribbon moves: the program runs, is not paused, has its graphics, on a page shown.
+    moving: function() {
+      return VorlinPage.running && !VorlinAmbient.paused && !!VorlinGL.gl && !document.hidden;
     },
 
-    // Says TEXT in the page's message box, kept inside the page however small it is, with the
-    // browser's own words, if any, folded away under it for a bug report. STATE goes to the
-    // data-vorlin attribute of the page; a page that has stopped says so in its title too. The
-    // box is the page's status region, so screen readers read out what it says.
+    // One frame more, for something that changes what is shown (a new size, the graphics back,
+    // Play); while the ribbon moves the frames ask for the next themselves.
+    askFrame: function() {
+      if (!VorlinPage.running || VorlinPage.frameAsked) return;
+      VorlinPage.frameAsked = true;
+      requestAnimationFrame(VorlinPage.tick);
+    },
+
+    tick: function() {
+      VorlinPage.frameAsked = false;
+      if (!VorlinPage.running) return;
+      VorlinPage.fit();
+      try {
+        VorlinPage.frame();
+      } catch (error) {
+        VorlinPage.handle(error);
+        return;
+      }
+      if (VorlinPage.moving()) VorlinPage.askFrame();
+    },
+
+    // Whether the ribbon moves has changed: the screen kept on or let go, the frames on or off.
+    motionChanged: function() {
+      VorlinAmbient.keepScreenOn();
+      if (VorlinPage.moving()) VorlinPage.askFrame();
+    },
+
     say: function(text, state, details) {
-      var message = document.getElementById('vorlin-message');
-      if (!message) {
-        message = document.createElement('div');
-        message.id = 'vorlin-message';
-        message.setAttribute('role', 'status');
-        document.body.appendChild(message);
-      }
-      var root = document.documentElement;
-      // Said again (a click that finds no graphics again), it stands, and is not read out again.
-      if (root.getAttribute('data-vorlin') === state && message.getAttribute('data-said') === text) return;
-      message.textContent = '';
-      message.setAttribute('data-said', text);
-      var line = document.createElement('p');
-      line.textContent = text;
-      message.appendChild(line);
-      if (details) {
-        var more = document.createElement('details');
-        var summary = document.createElement('summary');
-        summary.textContent = 'What the browser said';
-        var said = document.createElement('pre');
-        said.textContent = details;
-        more.appendChild(summary);
-        more.appendChild(said);
-        message.appendChild(more);
-      }
-      root.setAttribute('data-vorlin', state);
-      if (state === 'ended') document.title = 'Vorlin (ended)';
-      else if (state !== 'running' && state !== 'graphics-lost') document.title = 'Vorlin (stopped)';
+      vorlinSay(text, state, details);
     },
 
-    unsay: function(state) {
-      var message = document.getElementById('vorlin-message');
-      if (message) {
-        message.textContent = '';
-        message.removeAttribute('data-said');
-      }
-      document.documentElement.setAttribute('data-vorlin', state);
-    },
-
-    // Once the program has stopped nothing on the page is left to use: no field, no controls.
+    // Once the program has stopped nothing on the page is left to use: no field, no controls,
+    // no frames, no wake lock.
     stop: function() {
       VorlinPage.running = false;
-      VorlinPage.keys().disabled = true;
-      var controls = document.getElementById('vorlin-controls');
-      if (controls) controls.hidden = true;
-      clearTimeout(VorlinPage.idleTimer);
-      document.documentElement.removeAttribute('data-idle');
-      VorlinPage.keepScreenOn();
+      VorlinKeys.stop();
+      VorlinAmbient.stop();
     },
 
     // What the program's exit(0) becomes here: the frames stop and the page says so. Any other
@@ -177,171 +144,52 @@ var VorlinBrowserToolkit = {
       throw error;
     },
 
-    graphicsLost: function() {
+    // Hands CHARACTER to the program's keyboard callback (set when the frames start).
+    deliver: function(character) {},
+
+    // The one entry for the page's graphics (browser_gl.js): 'lost' when the browser takes
+    // the context away, 'restored' when it gives it back or a new one is made, 'refused' when it
+    // makes none. While they are lost the picture stands still (the page's clock with it, so
+    // the ribbon comes back where it was), the page says so on black and holds no wake lock.
+    graphics: function(what, details) {
       if (!VorlinPage.running) return;
-      VorlinPage.say('The browser has taken the graphics away from this page, as it does when ' +
-                     'many pages draw at once or the graphics driver restarts. Vorlin goes on ' +
-                     'and draws again as soon as the browser gives them back, or when you click ' +
-                     'or tap the page.', 'graphics-lost');
-    },
-
-    // The browser will not make the page a new context either: after its graphics have failed
-    // twice Chromium blocks them for the site until the reader reloads the page with the
-    // browser's own reload (a reload from the page does not lift it), and after a few more
-    // failures until the browser starts again.
-    graphicsRefused: function(details) {
-      if (!VorlinPage.running) return;
-      VorlinPage.say('The browser no longer lets this page draw, since its graphics have ' +
-                     'failed. Reload the page with the browser\'s own reload button or key (F5 ' +
-                     'or Ctrl+R, \u2318R on a Mac) to draw again; a reload from within the page ' +
-                     'is not enough. If it still does not draw, restart the browser.',
-                     'graphics-lost', details);
-    },
-
-    graphicsRestored: function() {
-      if (VorlinPage.running) VorlinPage.unsay('running');
-    },
-
-    // The key rule. A key that types a character ends the program: a character of any script,
-    // an emoji, one typed with AltGr (which Chrome on Windows reports as Ctrl+Alt) or with
-    // Option on a Mac, and Backspace, Tab, Enter, Escape and Delete, which GLUT hands on as
-    // characters too. Arrows, function keys and modifiers alone type none. Keys held with Ctrl
-    // or Meta, and Alt on the key's own letter or digit, are the browser's shortcuts (reload,
-    // close the tab, switch tabs, the menus) and are left to it. While an input method composes,
-    // its keys type nothing yet: its text arrives when it is committed (see start_frames).
-    // Returns the character for the callback, or -1.
-    typedCharacter: function(event) {
-      if (event.isComposing || event.keyCode === 229) return -1;
-      var text = VorlinPage.isText(event.key) ? event.key : null;
-      if (event.metaKey) return -1;
-      if (event.ctrlKey && !event.altKey) return -1;
-      if (event.altKey && (text === null || VorlinPage.isKeysOwn(text, event.code))) return -1;
-      if (text !== null) return VorlinPage.characterOf(text);
-      var controls = {Backspace: 8, Tab: 9, Enter: 13, Escape: 27, Delete: 127};
-      return controls.hasOwnProperty(event.key) ? controls[event.key] : -1;
-    },
-
-    // A key value that is text, not the name of a key: names are a capital and more letters or
-    // digits ("Enter", "ArrowLeft", "F2", "Dead", "Process", "Unidentified").
-    isText: function(key) {
-      return typeof key === 'string' && key.length > 0 && !/^[A-Z][A-Za-z0-9]+$/.test(key);
-    },
-
-    // The key's own letter or digit, as it types without modifiers on a Latin layout.
-    isKeysOwn: function(text, code) {
-      var own = /^(?:Key|Digit|Numpad)(.)$/.exec(code || '');
-      return own !== null && text.toLowerCase() === own[1].toLowerCase();
-    },
-
-    // The character the keyboard callback's unsigned char is given for a typed TEXT: the
-    // character itself where it is one Latin-1 character, else '?' standing in for it (other
-    // scripts, the euro sign, emoji, a text of several characters).
-    characterOf: function(text) {
-      var characters = Array.from(text.normalize('NFC'));
-      var code = characters.length === 1 ? characters[0].codePointAt(0) : -1;
-      return code >= 0 && code <= 255 ? code : 63;
-    },
-
-    // The pointer in the window's pixels, which are the drawing buffer's.
-    onPointer: function(event) {
-      var canvas = VorlinPage.element;
-      var box = canvas.getBoundingClientRect();
-      if (box.width > 0 && box.height > 0) {
-        VorlinPage.pointerX = Math.round((event.clientX - box.left) * canvas.width / box.width);
-        VorlinPage.pointerY = Math.round((event.clientY - box.top) * canvas.height / box.height);
+      VorlinClock.standStill('graphics-lost', what !== 'restored');
+      if (what === 'restored') {
+        vorlinUnsay('running');
+        VorlinPage.askFrame();
+      } else if (what === 'lost') {
+        VorlinPage.say('The browser has taken the graphics away from this page, as it does when ' +
+                       'many pages draw at once or the graphics driver restarts. Vorlin draws ' +
+                       'again when the browser gives them back, if it does, or when you click ' +
+                       'or tap the page.', 'graphics-lost');
+      } else {
+        // After its graphics have failed twice Chromium blocks them for the site until the
+        // reader reloads the page with the browser's own reload (a reload from the page does
+        // not lift it), and after a few more failures until the browser starts again.
+        VorlinPage.say('The browser no longer lets this page draw, since its graphics have ' +
+                       'failed. Reload the page with the browser\'s own reload button or key (F5 ' +
+                       'or Ctrl+R, \u2318R on a Mac) to draw again; a reload from within the page ' +
+                       'is not enough. If it still does not draw, restart the browser.',
+                       'graphics-lost', details);
       }
-      var at = event.clientX + ',' + event.clientY;
-      if (at === VorlinPage.lastPointer) return;  // browsers repeat a resting pointer's place
-      VorlinPage.lastPointer = at;
-      VorlinPage.stirred();
+      VorlinPage.motionChanged();
     },
 
-    // The pointer moved or the screen was touched: the controls and the pointer show, and go
-    // again after three seconds of rest.
-    stirred: function() {
-      if (!VorlinPage.running) return;
-      var root = document.documentElement;
-      root.removeAttribute('data-idle');
-      clearTimeout(VorlinPage.idleTimer);
-      VorlinPage.idleTimer = setTimeout(function() {
-        if (VorlinPage.running) root.setAttribute('data-idle', '');
-      }, 3000);
-    },
-
-    fullScreenElement: function() {
-      return document.fullscreenElement || document.webkitFullscreenElement || null;
-    },
-
-    // In or out of full screen. A browser may refuse (no click to ask for it, an iframe that
-    // does not allow it): then nothing changes.
-    toggleFullScreen: function() {
-      var root = document.documentElement;
-      var asked;
-      if (VorlinPage.fullScreenElement()) {
-        asked = (document.exitFullscreen || document.webkitExitFullscreen).call(document);
-      } else if (root.requestFullscreen) {
-        asked = root.requestFullscreen({navigationUI: 'hide'});
-      } else if (root.webkitRequestFullscreen) {
-        asked = root.webkitRequestFullscreen();
-      }
-      if (asked && asked.catch) asked.catch(function() {});
-    },
-
-    // Pausing stops the page's clock, so the picture stands still and goes on from there.
-    setPaused: function(paused) {
-      VorlinPage.paused = paused;
-      VorlinClock.standStill('paused', paused);
-      var root = document.documentElement;
-      if (paused) root.setAttribute('data-paused', ''); else root.removeAttribute('data-paused');
-      var button = document.getElementById('vorlin-motion');
-      if (button) button.textContent = paused ? 'Play' : 'Pause';
-      VorlinPage.keepScreenOn();
-    },
-
-    // The screen stays on while the ribbon moves on a page that is shown; the lock goes when the
-    // page ends, is paused or hidden (the browser lets it go then by itself) and is asked for
-    // again when the page is shown. A browser without the API, or one that refuses the lock,
-    // leaves the screen to its settings.
-    keepScreenOn: function() {
-      var wanted = VorlinPage.running && !VorlinPage.paused && !document.hidden;
-      var lock = VorlinPage.wakeLock;
-      if (!wanted) {
-        if (lock && !lock.released) lock.release().catch(function() {});
-        return;
-      }
-      if ((lock && !lock.released) || VorlinPage.wakeLockAsked) return;
-      if (!navigator.wakeLock || typeof navigator.wakeLock.request !== 'function') return;
-      VorlinPage.wakeLockAsked = true;
-      navigator.wakeLock.request('screen').then(function(granted) {
-        VorlinPage.wakeLockAsked = false;
-        VorlinPage.wakeLock = granted;
-        VorlinPage.keepScreenOn();  // which lets it go again if the page stopped meanwhile
-      }, function() {
-        VorlinPage.wakeLockAsked = false;
-      });
-    },
-
-    // The controls in the page's corner; without them (a page of other markup) nothing shows.
-    showControls: function() {
-      var controls = document.getElementById('vorlin-controls');
-      if (!controls) return;
-      var full = document.getElementById('vorlin-full-screen');
-      var canFullScreen = document.fullscreenEnabled || document.webkitFullscreenEnabled;
-      full.hidden = !canFullScreen;
-      var label = function() {
-        full.textContent = VorlinPage.fullScreenElement() ? 'Leave full screen' : 'Full screen';
-      };
-      document.addEventListener('fullscreenchange', label);
-      document.addEventListener('webkitfullscreenchange', label);
-      full.addEventListener('click', VorlinPage.toggleFullScreen);
-      document.getElementById('vorlin-motion').addEventListener('click', function() {
-        VorlinPage.setPaused(!VorlinPage.paused);
-      });
-      // As the key Escape would outside full screen: End is the way to end it on a touch screen.
-      document.getElementById('vorlin-end').addEventListener('click', function() {
-        VorlinPage.deliver(27);
-      });
-      controls.hidden = false;
+    // A context the browser took away to make room for others (Chromium does when too many are
+    // open) it does not give back. When the reader clicks the page or comes back to its tab,
+    // and the browser has had a moment to give it back, the page draws on a new canvas with a
+    // new context instead; the browser then takes the room from another page.
+    drawAgain: function(event) {
+      if (VorlinGL.gl || !VorlinGL.context || !VorlinPage.running || document.hidden) return;
+      if (performance.now() - VorlinGL.lostAt < 1000) return;
+      // A press on a control is the control's.
+      if (event && event.target && event.target.closest && event.target.closest('button')) return;
+      var old = VorlinPage.canvas();
+      var canvas = old.cloneNode(false);
+      old.replaceWith(canvas);
+      VorlinPage.adopt(canvas);
+      if (VorlinGL.attach(canvas)) VorlinPage.graphics('restored');
+      else VorlinPage.graphics('refused', VorlinGL.refusal);
     },
   },
 
@@ -360,114 +208,50 @@ var VorlinBrowserToolkit = {
                    'on in its settings.', 'no-webgl', VorlinGL.refusal);
   },
 
-  // Calls `frame` once for every animation frame of the browser, and `key` with (character,
-  // x, y) for every key or committed text that types one, until the program ends.
-  vorlin_page_start_frames__deps: ['$VorlinPage', '$VorlinClock', '$VorlinGL'],
+  // Calls `frame` once for every animation frame of the browser while the ribbon moves, and
+  // `key` with (character, x, y) for every key or committed text that types one, until the
+  // program ends.
+  vorlin_page_start_frames__deps: ['$VorlinPage', '$VorlinClock', '$VorlinGL', '$VorlinKeys', '$VorlinAmbient'],
   vorlin_page_start_frames: function(frame, key) {
     VorlinPage.running = true;
-    var root = document.documentElement;
-    root.setAttribute('data-vorlin', 'running');
+    vorlinUnsay('running');
     VorlinPage.deliver = function(character) {
       if (!VorlinPage.running) return;
       try {
-        {{{ makeDynCall('viii', 'key') }}}(character, VorlinPage.pointerX, VorlinPage.pointerY);
+        {{{ makeDynCall('viii', 'key') }}}(character, VorlinKeys.pointerX, VorlinKeys.pointerY);
       } catch (error) {
         VorlinPage.handle(error);
       }
     };
-    window.addEventListener('pointermove', VorlinPage.onPointer);
-    window.addEventListener('pointerdown', function(event) {
-      VorlinPage.onPointer(event);
-      VorlinPage.stirred();
-    });
-    window.addEventListener('keydown', function(event) {
-      // In full screen Escape leaves it, as browsers have it, and does not end the page.
-      if (event.key === 'Escape' && VorlinPage.fullScreenElement()) {
-        event.preventDefault();
-        VorlinPage.toggleFullScreen();
-        return;
-      }
-      var character = VorlinPage.typedCharacter(event);
-      if (character < 0 || !VorlinPage.running) return;
-      event.preventDefault();
-      VorlinPage.deliver(character);
-    });
-    // Text that arrives without a key that typed it: committed by an input method, or sent by
-    // a phone's on-screen keyboard. Pasted or dropped text is not typed.
-    var field = VorlinPage.keys();
-    field.addEventListener('compositionend', function(event) {
-      if (event.data) VorlinPage.deliver(VorlinPage.characterOf(event.data));
-    });
-    field.addEventListener('input', function(event) {
-      var typed = event.inputType === 'insertText' || event.inputType === 'insertCompositionText';
-      if (typed && !event.isComposing && event.data) {
-        VorlinPage.deliver(VorlinPage.characterOf(event.data));
-      }
-      if (!event.isComposing) field.value = '';
-    });
-    // The field keeps the focus: a press on the page, or on a control, would take it (on a
-    // touch screen the tap's emulated mouse press comes after everything else), so it does
-    // not; a click gives it back in case something else took it. A tap does not,
-    // since a phone would bring up its keyboard for it: a tap shows the controls.
-    window.addEventListener('mousedown', function(event) {
-      if (VorlinPage.running) event.preventDefault();
-    });
-    var refocus = function() { if (VorlinPage.running) field.focus({preventScroll: true}); };
-    window.addEventListener('pointerup', function(event) {
-      if (event.pointerType !== 'touch') refocus();
-    });
-    window.addEventListener('focus', refocus);
-    // Inside another page (an iframe) the focus stays the host page's until the reader clicks
-    // into this one.
-    if (window.self === window.top) refocus();
-    window.addEventListener('dblclick', function(event) {
-      if (VorlinPage.running && !(event.target.closest && event.target.closest('button'))) {
-        VorlinPage.toggleFullScreen();
-      }
-    });
-    document.addEventListener('visibilitychange', VorlinPage.keepScreenOn);
-    VorlinPage.showControls();
-    // The pointer rests from the start, so the controls show only once it moves.
-    root.setAttribute('data-idle', '');
-
-    // Who asked for reduced motion gets the ribbon still, as it is after half a minute, and
-    // the controls with Play; the same when they ask for it while it moves.
-    var reduced = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)');
-    var stillFirst = !!(reduced && reduced.matches);
-    if (reduced && reduced.addEventListener) {
-      reduced.addEventListener('change', function(event) {
-        if (event.matches && VorlinPage.running && !VorlinPage.paused) VorlinPage.setPaused(true);
-      });
-    }
-    if (stillFirst) VorlinPage.setPaused(true);
-    VorlinPage.keepScreenOn();
-
-    function runFrame() {
+    var runFrame = function() {
       {{{ makeDynCall('v', 'frame') }}}();
-    }
-    function tick() {
-      if (!VorlinPage.running) return;
-      VorlinPage.fit();
-      try {
-        if (stillFirst) {
-          // Half a minute of the program's own time in frames of 1/60 s, not drawn: the
-          // ribbon at its full length of 30 s.
-          stillFirst = false;
-          VorlinGL.withoutDrawing(function() {
-            for (var i = 0; i < 1800; ++i) {
-              VorlinClock.skip(1000 / 60);
-              runFrame();
-            }
-          });
-        }
-        runFrame();
-      } catch (error) {
-        VorlinPage.handle(error);
-        return;
+    };
+    // Who asked for reduced motion gets the ribbon still, as it is after half a minute: the
+    // first frame runs half a minute of the program's own time in frames of 1/60 s, not drawn,
+    // the ribbon at its full length of 30 s.
+    var stillFirst = VorlinAmbient.start();
+    VorlinPage.frame = function() {
+      if (stillFirst) {
+        stillFirst = false;
+        VorlinGL.withoutDrawing(function() {
+          for (var i = 0; i < 1800; ++i) {
+            VorlinClock.skip(1000 / 60);
+            runFrame();
+          }
+        });
       }
-      requestAnimationFrame(tick);
-    }
-    requestAnimationFrame(tick);
+      runFrame();
+    };
+    VorlinKeys.start();
+    window.addEventListener('pointerup', VorlinPage.drawAgain);
+    document.addEventListener('visibilitychange', function() {
+      VorlinPage.drawAgain();
+      VorlinPage.motionChanged();
+    });
+    window.addEventListener('resize', VorlinPage.askFrame);
+    VorlinAmbient.keepScreenOn();
+    // The first picture is drawn however it goes on.
+    VorlinPage.askFrame();
   },
 
   vorlin_page_keep_running__deps: ['$runtimeKeepalivePush'],

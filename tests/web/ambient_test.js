@@ -23,6 +23,7 @@
 // Usage: node ambient_test.js chromium|firefox BUILD_WEB_DIR SCREENSHOT_FOLDER
 //   BUILD_WEB_DIR holds the one-file page (index.html) and the served one (served/).
 'use strict';
+const fs = require('fs');
 const path = require('path');
 const {serve, launchDriver, state, messageOf, frames, recordWakeLocks, wakeLockCounts} = require('./browser');
 const {statistics, changedPixels} = require('../../lib/pictures');
@@ -64,8 +65,21 @@ const policyRows = [
   {what: "the one-file page under default-src 'self' 'unsafe-inline', which forbids WebAssembly",
    served: false, policy: "default-src 'self' 'unsafe-inline'", says: 'blocked'},
   {what: "the one-file page under default-src 'self', which forbids its inline scripts", served: false,
-   policy: "default-src 'self'", says: 'without-scripts'},
+   policy: "default-src 'self'", says: 'without-scripts', advice: /serve the page whose scripts are files beside it/},
+  {what: "the served page under script-src 'none', as with JavaScript off", served: true,
+   policy: "default-src 'self'; script-src 'none'", says: 'without-scripts', notAdvice: /files beside it/},
+  {what: "the served page under style-src 'none'", served: true, unstyled: true,
+   policy: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'none'", runs: true},
 ];
+
+// The page as it looks without its style sheet: the canvas over the whole page, no control shown.
+const unstyledLook = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('vorlin-canvas');
+  const box = canvas.getBoundingClientRect();
+  const buttons = Array.from(document.querySelectorAll('button')).filter((b) => b.getClientRects().length > 0);
+  return {canvas: `${Math.round(box.width)}x${Math.round(box.height)}`, page: `${innerWidth}x${innerHeight}`,
+          buttons: buttons.length};
+});
 
 async function policies(driver) {
   for (const row of policyRows) {
@@ -78,7 +92,14 @@ async function policies(driver) {
         await page.wait(3000);
         const s = statistics(await shot(page, 'policy-runs'));
         check(pinkRibbon(s), `${row.what}: it draws the pink ribbon (${s.lit} lit pixels)`);
-        check(page.problems.length === 0, `${row.what}: no page or console error${listProblems(page.problems)}`);
+        // The browser reports the style it refused; nothing else may go wrong.
+        const problems = page.problems.filter((problem) => !(row.unstyled && /style/i.test(problem)));
+        check(problems.length === 0, `${row.what}: no page or console error${listProblems(problems)}`);
+        if (row.unstyled) {
+          const look = await unstyledLook(page);
+          check(look.canvas === look.page && look.buttons === 0,
+                `${row.what}: the picture fills the page, no bare buttons: ${JSON.stringify(look)}`);
+        }
         continue;
       }
       if (row.says === 'blocked') {
@@ -93,8 +114,9 @@ async function policies(driver) {
           const element = document.getElementById('vorlin-without-scripts');
           return element && element.getClientRects().length > 0 ? element.textContent.replace(/\s+/g, ' ') : '';
         });
-        check(/security policy/.test(shown) && /reload/i.test(shown) && plainWords(shown),
-              `${row.what}: it says why, in plain words: "${shown}"`);
+        check(/security policy/.test(shown) && /reload/i.test(shown) && plainWords(shown) &&
+              (!row.advice || row.advice.test(shown)) && !(row.notAdvice && row.notAdvice.test(shown)),
+              `${row.what}: it says why, in plain words, with advice that fits: "${shown}"`);
       }
       const s = statistics(await shot(page, 'policy-says'));
       check(s.nearWhite * 5 <= s.pixels && s.lit >= 100,
@@ -151,6 +173,31 @@ async function lostContext(driver, url) {
     check(await state(page) === 'running' && back.lit >= 300,
           `given back, the ribbon is drawn again: ${await state(page)}, ${back.lit} lit pixels`);
     check(page.problems.length === 0, `lost and given back: no page or console error${listProblems(page.problems)}`);
+  } finally {
+    await page.close();
+  }
+}
+
+// A context lost and not given back (as Chromium does to make room for others): coming back to
+// the page's tab draws again on a new context, as a click does. Where the driver can hide a
+// page (Firefox's: a second tab).
+async function backToTab(driver, url) {
+  const page = await driver.open(url);
+  try {
+    if (!page.hide) return;
+    await running(page);
+    await page.wait(1000);
+    await loseContext(page);
+    await page.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost');
+    await page.wait(1200);
+    await page.hide();
+    await page.waitFor(() => document.hidden, undefined, 5000);
+    await page.show();
+    const back = await running(page, 5000);
+    await page.wait(1000);
+    const s = statistics(await shot(page, 'back-to-tab'));
+    check(back && pinkRibbon(s), `lost and not given back, the tab shown again draws on a new context: ` +
+          `${await state(page)}, ${s.lit} lit pixels`);
   } finally {
     await page.close();
   }
@@ -438,12 +485,14 @@ async function wakeLock(driver, url) {
 
 // Reduced motion: the whole ribbon, still, with Play; Play starts it.
 async function reducedMotion(driver, url) {
-  const page = await driver.open(url, {reducedMotion: true, init: [recordWakeLocks]});
+  const page = await driver.open(url, {reducedMotion: true, init: [recordWakeLocks, countDraws]});
   try {
     await running(page);
     await page.wait(1500);
     const first = await shot(page, 'still-1');
+    const [frames0, draws0] = await drawnSoFar(page);
     await page.wait(4000);
+    const [frames1, draws1] = await drawnSoFar(page);
     const second = await shot(page, 'still-2');
     const s = statistics(second);
     const changed = changedPixels(first, second);
@@ -454,6 +503,8 @@ async function reducedMotion(driver, url) {
     check(paused && pinkRibbon(s) && changed === 0,
           `with reduced motion the ribbon stands still at its full length: ${s.lit} lit pixels, ${changed} changed in 4 s`);
     check(label === 'Play' && opacity === 1, `and Play is there to start it after 5 s: "${label}", opacity ${opacity}`);
+    check(frames1 === frames0 && draws1 === draws0,
+          `with reduced motion the still page draws nothing: ${frames1 - frames0} frames, ${draws1 - draws0} clears and draws in 4 s`);
     check((await wakeLocks(page)).held === 0, 'a still picture keeps no wake lock');
     const [x, y] = await centreOf(page, 'vorlin-motion');
     await page.click(x, y);
@@ -574,6 +625,454 @@ async function tapped(driver, url) {
   }
 }
 
+// Every failure to start says so within a few seconds, with advice that fits the case and none
+// that cannot help. `frame` rows open the page in a host page's iframe and read the frame.
+const sandboxHost = '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Host</title>' +
+  '<link rel="icon" href="data:,"></head><body>' +
+  '<iframe id="vorlin" src="/" width="400" height="240" sandbox="allow-scripts"></iframe></body></html>';
+const startFailureRows = [
+  // Firefox lets a page from disk fetch the files beside it, and runs it.
+  {what: 'the served page opened from disk', disk: true, says: /one-file page/, not: /try a current|Reload the page/,
+   runsIn: /Firefox/},
+  {what: 'the served page in a frame sandboxed without allow-same-origin', frame: sandboxHost,
+   says: /allow-same-origin/, not: /try a current|Reload the page/},
+  {what: 'the served page whose vorlin.js the site lacks', missing: ['/vorlin.js'], says: /vorlin\.js/,
+   not: /try a current/},
+  {what: 'the served page whose vorlin.wasm the site lacks', missing: ['/vorlin.wasm'], says: /did not load from the site/,
+   not: /try a current/},
+  {what: "the served page under a policy that forbids fetching its WebAssembly (connect-src 'none')",
+   policy: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'none'",
+   says: /security policy/, not: /try a current|Reload the page/},
+];
+
+async function startFailures(driver) {
+  for (const row of startFailureRows) {
+    const server = await serve(path.join(build, 'served'), {
+      missing: row.missing || [], pages: row.frame ? {'/host.html': row.frame} : {},
+      headers: row.policy ? {'Content-Security-Policy': row.policy} : {}});
+    const address = row.disk ? 'file://' + path.resolve(build, 'served', 'index.html')
+      : `http://127.0.0.1:${server.address().port}/${row.frame ? 'host.html' : ''}`;
+    const page = await driver.open(address);
+    const read = (fn) => (row.frame ? page.frameEvaluate(fn) : page.evaluate(fn));
+    try {
+      if (row.runsIn && row.runsIn.test(driver.name)) {
+        const runs = await running(page);
+        await page.wait(2000);
+        const s = statistics(await shot(page, 'runs-from-disk'));
+        check(runs && pinkRibbon(s), `${row.what}: ${driver.name} runs it: ${s.lit} lit pixels`);
+        continue;
+      }
+      const start = Date.now();
+      let said = ['', ''];
+      while (Date.now() - start < 12000) {
+        said = await read(() => [document.documentElement.getAttribute('data-vorlin'),
+                                 (document.querySelector('#vorlin-message p') || {}).textContent || '']).catch(() => ['', '']);
+        if (said[1]) break;
+        await page.wait(200);
+      }
+      const seconds = ((Date.now() - start) / 1000).toFixed(1);
+      const [now, text] = said;
+      check(text !== '' && Number(seconds) <= 10 && now !== 'running' && now !== 'loading',
+            `${row.what}: it says so within ${seconds} s (state ${now})`);
+      check(row.says.test(text) && !(row.not && row.not.test(text)) && plainWords(text),
+            `${row.what}: advice that fits: "${text}"`);
+    } finally {
+      await page.close();
+      server.close();
+    }
+  }
+}
+
+// The controls faded out: a tap where one sits only shows them; a second tap, on the control
+// now seen, presses it.
+const touchOptions = (driver) => (driver.name === 'Chromium' ? {mobile: true, width: 390, height: 700, ratio: 3} : {});
+const controlsOpacity = () => Number(getComputedStyle(document.getElementById('vorlin-controls')).opacity);
+const fadedTapRows = [
+  {control: 'vorlin-end', pressed: async (page) => (await state(page)) === 'ended' && String(await keysHanded(page)) === '27'},
+  {control: 'vorlin-motion', pressed: (page) => page.evaluate(() => document.documentElement.hasAttribute('data-paused'))},
+  {control: 'vorlin-full-screen', pressed: (page) => fullScreenNow(page)},
+];
+
+async function fadedTaps(driver, url) {
+  for (const row of fadedTapRows) {
+    const page = await driver.open(url, touchOptions(driver));
+    try {
+      await running(page);
+      const faded = await page.waitFor(controlsOpacity, undefined, 1000).then(async () =>
+        page.waitFor((f) => Number(getComputedStyle(document.getElementById('vorlin-controls')).opacity) === 0, undefined, 8000));
+      const [x, y] = await centreOf(page, row.control);
+      await page.tap(x, y);
+      await page.wait(800);
+      const after = {state: await state(page), keys: await keysHanded(page), pressed: await row.pressed(page),
+                     opacity: await page.evaluate(controlsOpacity)};
+      check(faded && after.state === 'running' && after.keys.length === 0 && !after.pressed && after.opacity === 1,
+            `a tap on the faded ${row.control} only shows the controls: ${JSON.stringify(after)}`);
+      await page.tap(x, y);
+      let pressed = false;
+      for (let tries = 0; tries < 30 && !pressed; ++tries) {
+        await page.wait(100);
+        pressed = await row.pressed(page);
+      }
+      check(pressed, `a second tap, on the ${row.control} now seen, presses it`);
+      check(page.problems.length === 0, `faded taps: no page or console error${listProblems(page.problems)}`);
+    } finally {
+      await page.close();
+    }
+  }
+}
+
+// Keys on the controls: the arrows, which type nothing, show them and choose one, with a ring;
+// Enter and Space press it; at rest the choice goes with them; any character still ends it.
+const looksOfControls = () => {
+  const chosen = document.querySelector('#vorlin-controls [data-chosen]') ||
+    (document.activeElement && document.activeElement.tagName === 'BUTTON' ? document.activeElement : null);
+  const look = chosen ? getComputedStyle(chosen) : null;
+  return {chosen: chosen ? chosen.id : '', focus: document.activeElement ? document.activeElement.id : '',
+          ring: !!look && look.outlineStyle !== 'none' && parseFloat(look.outlineWidth) >= 1,
+          opacity: Number(getComputedStyle(document.getElementById('vorlin-controls')).opacity),
+          paused: document.documentElement.hasAttribute('data-paused'),
+          state: document.documentElement.getAttribute('data-vorlin'), keys: window.vorlinProbe.keys};
+};
+const controlKeyRows = [
+  {keys: ['ArrowRight'], expect: (l) => l.chosen === 'vorlin-motion' && l.ring && l.opacity === 1 && l.focus === 'vorlin-keys' &&
+   !l.paused, what: 'an arrow shows the controls and chooses Pause, with a ring, the focus kept for typing'},
+  {keys: ['Enter'], expect: (l) => l.paused && l.state === 'running', what: 'Enter presses it: paused, not ended'},
+  {keys: ['ArrowRight', 'ArrowLeft'], expect: (l) => l.chosen === 'vorlin-motion' && l.ring,
+   what: 'the arrows move on and back'},
+  {keys: ['Space'], expect: (l) => !l.paused && l.state === 'running', what: 'Space presses it: playing again'},
+  {wait: 4000, expect: (l) => l.chosen === '' && l.opacity === 0 && l.state === 'running',
+   what: 'at rest the controls fade and the choice goes with them'},
+  {keys: ['Enter'], expect: (l) => l.state === 'ended' && String(l.keys) === '13',
+   what: 'then Enter, with no control chosen, ends it as before'},
+];
+
+async function keysOnControls(driver, url) {
+  const page = await driver.open(url);
+  try {
+    await running(page);
+    for (const row of controlKeyRows) {
+      for (const key of row.keys || []) await page.press(key);
+      await page.wait(row.wait || 800);
+      const looks = await page.evaluate(looksOfControls);
+      check(row.expect(looks) && looks.keys.length <= 1, `keys on the controls: ${row.what}: ${JSON.stringify(looks)}`);
+    }
+    const second = await driver.open(url);
+    try {
+      await running(second);
+      await second.press('ArrowRight');
+      await second.wait(300);
+      await second.type('q');
+      await second.wait(500);
+      const looks = await second.evaluate(looksOfControls);
+      check(looks.state === 'ended' && String(looks.keys) === '113',
+            `keys on the controls: with one chosen a character still ends it: ${JSON.stringify(looks)}`);
+    } finally {
+      await second.close();
+    }
+    check(page.problems.length === 0, `keys on the controls: no page or console error${listProblems(page.problems)}`);
+  } finally {
+    await page.close();
+  }
+}
+
+// Tab from a host page into Vorlin in an iframe of another origin: the control it lands on
+// shows, with its ring.
+async function tabFromHost(driver, servedFolder) {
+  const inner = await serve(servedFolder);
+  const host = '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Host</title>' +
+    '<link rel="icon" href="data:,"></head><body><input id="host-input" autofocus><br>' +
+    `<iframe id="vorlin" src="http://localhost:${inner.address().port}/" width="400" height="240"></iframe></body></html>`;
+  const outer = await serve(servedFolder, {pages: {'/host.html': host}});
+  const page = await driver.open(`http://127.0.0.1:${outer.address().port}/host.html`);
+  try {
+    let started = false;
+    for (let tries = 0; tries < 100 && !started; ++tries) {
+      started = await page.frameEvaluate(() => document.documentElement.getAttribute('data-vorlin') === 'running').catch(() => false);
+      if (!started) await page.wait(100);
+    }
+    await page.wait(500);
+    await page.press('Tab');
+    await page.wait(800);
+    const looks = await page.frameEvaluate(looksOfControls);
+    check(started && looks.focus === 'vorlin-motion' && looks.ring && looks.opacity === 1 && looks.state === 'running',
+          `Tab from a host page focuses a control that shows, with its ring: ${JSON.stringify(looks)}`);
+    await page.press('Enter');
+    await page.wait(500);
+    const pressed = await page.frameEvaluate(looksOfControls);
+    check(pressed.paused && pressed.state === 'running', `and Enter presses it: ${JSON.stringify(pressed)}`);
+  } finally {
+    await page.close();
+    inner.close();
+    outer.close();
+  }
+}
+
+// A still page draws nothing until something changes what is shown: no frames and no WebGL
+// calls in 2 s, then a frame for a new size or the graphics back.
+const countDraws = () => {
+  window.drawCalls = 0;
+  for (const name of ['clear', 'drawElements']) {
+    const original = WebGL2RenderingContext.prototype[name];
+    WebGL2RenderingContext.prototype[name] = function (...rest) {
+      window.drawCalls += 1;
+      return original.apply(this, rest);
+    };
+  }
+};
+const drawnSoFar = (page) => page.evaluate(() => [window.vorlinProbe.frames, window.drawCalls]);
+const resizeCanvas = (page) => page.evaluate(() => { document.getElementById('vorlin-canvas').style.width = '90vw'; });
+const pauseByControl = async (page) => {
+  await page.move(100, 100);
+  await page.move(110, 105);
+  await page.wait(300);
+  const [x, y] = await centreOf(page, 'vorlin-motion');
+  await page.click(x, y);
+};
+const stillRows = [
+  {what: 'paused', make: pauseByControl, change: resizeCanvas, changed: 'a new size',
+   after: async (page) => { const [x, y] = await centreOf(page, 'vorlin-motion'); await page.click(x, y); }, moves: true},
+  {what: 'with the context lost', make: loseContext, change: (page) => page.evaluate(() => window.loseContext.restoreContext()),
+   changed: 'the context given back', moves: true},
+  {what: 'ended', make: (page) => page.press('q')},
+];
+
+async function stillPage(driver, url) {
+  for (const row of stillRows) {
+    const page = await driver.open(url, {init: [countDraws]});
+    try {
+      await running(page);
+      await page.wait(1500);
+      await row.make(page);
+      await page.wait(1000);
+      const [frames0, draws0] = await drawnSoFar(page);
+      await page.wait(2000);
+      const [frames1, draws1] = await drawnSoFar(page);
+      check(frames1 === frames0 && draws1 === draws0,
+            `${row.what}, the page draws nothing: ${frames1 - frames0} frames, ${draws1 - draws0} clears and draws in 2 s`);
+      if (!row.change) continue;
+      await row.change(page);
+      await page.wait(1000);
+      const [frames2, draws2] = await drawnSoFar(page);
+      if (row.after) await row.after(page);
+      await page.wait(1000);
+      const [frames3] = await drawnSoFar(page);
+      check(frames2 > frames1 && draws2 > draws1 && (!row.moves || frames3 > frames2 + 10),
+            `${row.what}, ${row.changed} is drawn (${frames2 - frames1} frames, ${draws2 - draws1} calls), ` +
+            `and it moves again (${frames3 - frames2} frames in 1 s)`);
+      check(page.problems.length === 0, `${row.what}: no page or console error${listProblems(page.problems)}`);
+    } finally {
+      await page.close();
+    }
+  }
+}
+
+// The processor time of the browser (every process it runs, children of this one) in one run:
+// a blank page, the moving page and the paused page, each alone for 5 s. A still page costs
+// about what a blank one does.
+function browserSeconds() {
+  const parents = new Map();
+  const seconds = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), Number(fields[1]));
+      seconds.set(Number(name), (Number(fields[11]) + Number(fields[12])) / 100);
+    } catch (error) {
+      // a process that has gone
+    }
+  }
+  let total = 0;
+  for (const [pid, time] of seconds) {
+    for (let at = parents.get(pid); at; at = parents.get(at)) {
+      if (at === process.pid) {
+        total += time;
+        break;
+      }
+    }
+  }
+  return total;
+}
+
+async function stillCost(driver, url) {
+  const blankServer = await serve(path.join(build, 'served'), {pages: {'/blank.html':
+    '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Blank</title><link rel="icon" href="data:,"></head>' +
+    '<body bgcolor="#000000"></body></html>'}});
+  const cases = [
+    {what: 'blank', address: `http://127.0.0.1:${blankServer.address().port}/blank.html`},
+    {what: 'moving', address: url},
+    {what: 'still (paused)', address: url, make: pauseByControl},
+  ];
+  const cost = {};
+  try {
+    for (const row of cases) {
+      const page = await driver.open(row.address);
+      try {
+        if (row.address === url) await running(page);
+        if (row.make) await row.make(page);
+        await page.wait(2000);
+        const before = browserSeconds();
+        await page.wait(5000);
+        cost[row.what] = (browserSeconds() - before) / 5;
+      } finally {
+        await page.close();
+      }
+    }
+  } finally {
+    blankServer.close();
+  }
+  const percent = (value) => `${Math.round(value * 100)}%`;
+  const [blank, moving, still] = [cost.blank, cost.moving, cost['still (paused)']];
+  console.log(`processor time of ${browserName}'s processes, of one core: blank ${percent(blank)}, moving ` +
+              `${percent(moving)}, still ${percent(still)} (load ${require('os').loadavg()[0].toFixed(1)})`);
+  check(still - blank <= Math.max(0.1, (moving - blank) / 4),
+        `a still page costs about what a blank one does: still ${percent(still)}, blank ${percent(blank)}, moving ${percent(moving)}`);
+}
+
+// The wake lock while the graphics are lost: none while the page shows only text, asked for
+// again when they come back; and asked for again when the browser lets it go while it moves.
+async function wakeLockLost(driver, url) {
+  const page = await driver.open(url, {init: [recordWakeLocks]});
+  try {
+    await running(page);
+    await page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+    await page.evaluate(() => window.wakeLockLog.locks.find((lock) => !lock.released).release());
+    const again = await page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+    let locks = await wakeLocks(page);
+    check(again && locks.requests === 2 && locks.held === 1,
+          `a lock the browser lets go while it moves is asked for again: ${JSON.stringify(locks)}`);
+    await loseContext(page);
+    await page.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost');
+    await page.wait(500);
+    locks = await wakeLocks(page);
+    check(locks.held === 0, `with the context lost it holds none: ${JSON.stringify(locks)}`);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await running(page, 5000);
+    await page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+    locks = await wakeLocks(page);
+    check(locks.requests === 3 && locks.held === 1, `given back, it asks again: ${JSON.stringify(locks)}`);
+  } finally {
+    await page.close();
+  }
+  const refused = await driver.open(url, {init: [recordWakeLocks, refusesSecondContext]});
+  try {
+    await running(refused);
+    await refused.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+    await loseContext(refused);
+    await refused.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost');
+    await refused.wait(1500);
+    await refused.click(100, 80);
+    await refused.wait(800);
+    const locks = await wakeLocks(refused);
+    check(locks.held === 0 && /browser's own reload/.test(await messageOf(refused)),
+          `no context made again: it holds none: ${JSON.stringify(locks)}`);
+  } finally {
+    await refused.close();
+  }
+}
+
+// Installable: the manifest as the browser reads it, its icons, the worker; with the network
+// gone, a reload starts from what the worker kept. The one-file page has its icon inside itself.
+async function installable(driver) {
+  const server = await serve(path.join(build, 'served'));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const page = await driver.open(url);
+  try {
+    await running(page);
+    const registered = await page.waitFor(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !!(registration && registration.active && navigator.serviceWorker.controller);
+    }, undefined, 15000);
+    check(registered, 'the served page registers its service worker, which takes charge of it');
+    if (page.devtools) {
+      const devtools = await page.devtools();
+      const manifest = await devtools.send('Page.getAppManifest', {});
+      const parsed = JSON.parse(manifest.data || '{}');
+      const icons = (parsed.icons || []).map((icon) => `${icon.src} ${icon.sizes} ${icon.purpose || 'any'}`);
+      check(manifest.errors.length === 0 && parsed.name === 'Vorlin' && /fullscreen|standalone/.test(parsed.display) &&
+            parsed.theme_color === '#000000' && icons.some((icon) => /png 512x512 maskable/.test(icon)) &&
+            icons.some((icon) => /192\.png 192x192/.test(icon)),
+            `Chromium reads the manifest without errors (${JSON.stringify(manifest.errors)}): ${parsed.display}, ` +
+            `${parsed.theme_color}, ${icons.join('; ')}`);
+      // Playwright's browser contexts are like incognito windows, where Chromium installs nothing.
+      const {installabilityErrors} = await devtools.send('Page.getInstallabilityErrors', {});
+      const errors = installabilityErrors.filter((error) => error.errorId !== 'in-incognito');
+      check(errors.length === 0, `Chromium finds nothing else against installing it: ${JSON.stringify(installabilityErrors)}`);
+    }
+    // The network gone: the server ends and, where the browser can, the page is offline too.
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    if (page.offline) await page.offline(true);
+    await page.evaluate(() => { window.beforeTheReload = true; });
+    await page.reload();
+    await running(page);
+    const before = await frames(page);
+    await page.wait(1500);
+    const reloaded = await page.evaluate(() => !window.beforeTheReload);
+    const s = statistics(await shot(page, 'offline'));
+    check(reloaded && (await frames(page)) > before && pinkRibbon(s),
+          `reloaded with the network gone, it runs: ${await state(page)}, ${s.lit} lit pixels`);
+  } finally {
+    await page.close();
+  }
+  // The one-file page alone in a folder, from disk: its icon is inside it.
+  const alone = fs.mkdtempSync(path.join(require('os').tmpdir(), 'vorlin-one-file-'));
+  fs.copyFileSync(path.join(build, 'index.html'), path.join(alone, 'index.html'));
+  const single = await driver.open('file://' + path.join(alone, 'index.html'));
+  try {
+    await running(single);
+    const icon = await single.evaluate(async () => {
+      const link = document.querySelector('link[rel="icon"]');
+      const image = new Image();
+      image.src = link.href;
+      try {
+        await image.decode();
+        return `${link.href.slice(0, 26)} ${image.naturalWidth}x${image.naturalHeight}`;
+      } catch (error) {
+        return `${link.href.slice(0, 26)} not drawn`;
+      }
+    });
+    check(/^data:image\/svg\+xml/.test(icon) && !/not drawn/.test(icon), `the one-file page alone has its icon: ${icon}`);
+  } finally {
+    await single.close();
+    fs.rmSync(alone, {recursive: true, force: true});
+  }
+}
+
+// The controls sized for the screen they are on: on a television as on a desk, a share of the
+// screen's height; on a phone a finger's size; always inside the page.
+const sizeRows = [
+  {what: 'a 3840x2160 television at ratio 1', width: 3840, height: 2160, ratio: 1, share: 0.025},
+  {what: 'a 4K screen, 1920x1080 at ratio 2', width: 1920, height: 1080, ratio: 2, share: 0.025},
+  {what: 'a laptop, 1280x720', width: 1280, height: 720, ratio: 1, share: 0.025},
+  {what: 'a phone, 390x700 at ratio 3', width: 390, height: 700, ratio: 3, mobile: true, pagePixels: 44},
+  {what: 'a small frame, 320x200', width: 320, height: 200, ratio: 1, pagePixels: 20},
+];
+
+async function controlSizes(driver, url) {
+  for (const row of sizeRows) {
+    const page = await driver.open(url, row);
+    try {
+      await running(page);
+      await page.move(100, 100);
+      await page.move(110, 105);
+      await page.wait(800);
+      const end = await page.evaluate(() => {
+        const box = document.getElementById('vorlin-end').getBoundingClientRect();
+        const all = document.getElementById('vorlin-controls').getBoundingClientRect();
+        return {height: box.height, inside: all.left >= 0 && all.top >= 0 && all.right <= innerWidth && all.bottom <= innerHeight,
+                ratio: devicePixelRatio, screenHeight: innerHeight};
+      });
+      const least = row.share ? row.share * row.height : row.pagePixels;
+      check(end.inside && end.height >= least,
+            `on ${row.what} End is ${end.height.toFixed(1)} page pixels high (at least ${least.toFixed(0)}), inside the page: ${end.inside}`);
+    } finally {
+      await page.close();
+    }
+  }
+}
+
 async function main() {
   const drivers = {
     chromium: () => launchDriver(),
@@ -581,8 +1080,11 @@ async function main() {
   };
   const server = await serve(path.join(build, 'served'));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const rows = [policies, lostContext, refusedContext, (driver) => inFrame(driver, path.join(build, 'served')),
-                printed, zoomed, fullScreen, restingPointer, wakeLock, capped, accessible, tapped];
+  const rows = [policies, startFailures, lostContext, backToTab, refusedContext, (driver) => inFrame(driver, path.join(build, 'served')),
+                (driver) => tabFromHost(driver, path.join(build, 'served')), printed, zoomed, fullScreen,
+                restingPointer, wakeLock, wakeLockLost, stillPage, capped, accessible, tapped, fadedTaps,
+                keysOnControls, installable, stillCost];
+  if (browserName === 'chromium') rows.push(controlSizes);
   // A row that throws fails, and the rows after it still run.
   const run = async (row, driver) => {
     try {

@@ -15,6 +15,6 @@ case $browser in
 esac
 [ -f "$web/served/index.html" ] || skip_or_fail "no browser build in $web (the web_build test builds it)"
 # Node's WebSocket speaks to Firefox's WebDriver BiDi.
-timeout 280 node --experimental-websocket --disable-warning=ExperimentalWarning \
+timeout 400 node --experimental-websocket --disable-warning=ExperimentalWarning \
     "$(dirname "$0")/ambient_test.js" "$browser" "$web" "$WORK" ||
     fail "the page as an ambient display in $browser failed"

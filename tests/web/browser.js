@@ -12,15 +12,17 @@ const {chromium} = require('playwright-core');
 const {readPicture} = require('../../lib/pictures');
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.css': 'text/css', '.svg': 'image/svg+xml'};
+               '.css': 'text/css', '.svg': 'image/svg+xml', '.png': 'image/png',
+               '.webmanifest': 'application/manifest+json'};
 
 // The script the tests run in every page before the page's own (page_probe.js).
 const probe = fs.readFileSync(path.join(__dirname, 'page_probe.js'), 'utf8');
 
 // Serves the files of `folder` on 127.0.0.1 at a port the system picks; resolves to the server.
 // `headers` go with every answer (a Content-Security-Policy, as a site sets it); `pages` maps
-// further addresses to the HTML they answer with.
-function serve(relativeFolder, {headers = {}, pages = {}} = {}) {
+// further addresses to the HTML they answer with; the addresses in `missing` answer 404, as a
+// site that lacks the file.
+function serve(relativeFolder, {headers = {}, pages = {}, missing = []} = {}) {
   const folder = path.resolve(relativeFolder);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -30,7 +32,7 @@ function serve(relativeFolder, {headers = {}, pages = {}} = {}) {
       return;
     }
     const file = path.join(folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (missing.includes(name) || !file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404);
       response.end();
       return;
@@ -235,6 +237,13 @@ async function launchDriver() {
       press: (key) => page.keyboard.press(key),
       type: (text) => page.keyboard.type(text),
       close: () => context.close(),
+      // FN with ARG in the page's first frame (an iframe), whatever its origin.
+      frameEvaluate: (fn, arg) => page.mainFrame().childFrames()[0].evaluate(fn, arg),
+      // The page's own size in page pixels, as a window's resize makes it.
+      resize: (w, h) => page.setViewportSize({width: w, height: h}),
+      // The network gone, for this page alone, or back.
+      offline: (off) => context.setOffline(off),
+      devtools: () => context.newCDPSession(page),
     };
     if (url) await page.goto(url);
     return driven;

@@ -16,15 +16,16 @@ fi
     tail -n 30 "$WORK/build.log"
     fail "tools/build-web.sh failed"
 }
-for file in index.html icon.svg served/index.html served/page.css served/page_start.js served/icon.svg \
-    served/vorlin.js served/vorlin.wasm tests/uncapped/index.html tests/uncapped/vorlin.js \
+for file in index.html icon.svg served/index.html served/page.css served/page_message.js served/page_start.js \
+    served/icon.svg served/manifest.webmanifest served/service_worker.js served/icon-192.png \
+    served/icon-512.png served/icon-maskable-512.png served/icon-180.png served/vorlin.js served/vorlin.wasm tests/uncapped/index.html tests/uncapped/vorlin.js \
     tests/simulation_trace.js tests/held_clock.html tests/held_clock_program.js tests/unsupported_gl.js; do
     [ -s "$web/$file" ] || fail "the browser build made no $web/$file"
 done
 # The one-file page fetches nothing of its own: no script or style sheet by address, and the
 # WebAssembly written into it.
-grep -q '<script src=\|<link rel="stylesheet"' "$web/index.html" &&
-    fail "the one-file page $web/index.html fetches a script or a style sheet"
+grep -q '<script src=\|<link rel="stylesheet"\|<link rel="manifest"' "$web/index.html" &&
+    fail "the one-file page $web/index.html fetches a script, a style sheet or a manifest"
 grep -q 'Module.wasmBinary = ' "$web/index.html" || fail "the one-file page holds no WebAssembly"
 mkdir -p "$node_dir"
 cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$node_dir/"

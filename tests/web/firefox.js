@@ -1,7 +1,7 @@
 // Debian's Firefox ESR for the browser tests, headed on the X display of DISPLAY (headless
 // Firefox has no WebGL here), in kiosk mode with a fresh profile, driven through WebDriver
 // BiDi, which Firefox speaks itself (Playwright's driver for it asks for commands this Firefox
-// lacks), behind the page interface browser.js gives Chromium. The mouse, Escape and the zoom
+// lacks), behind the page interface browser.js gives Chromium. The mouse, Escape, Enter and the zoom
 // keys go in through the X server with xdotool, as a person's: Firefox grants full screen only
 // to those, and leaves it on that Escape. Other keys and touches go through BiDi. Every page
 // runs the probe (page_probe.js) first. Needs Node's WebSocket (node --experimental-websocket).
@@ -44,8 +44,11 @@ function writeProfile(folder, reducedMotion) {
   fs.writeFileSync(path.join(folder, 'user.js'), lines.join('\n') + '\n');
 }
 
-const keyCodes = {Escape: '\uE00C', Enter: '\uE007', ArrowLeft: '\uE012', F2: '\uE032'};
-const xKeys = {Escape: 'Escape'};
+const keyCodes = {Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004', Space: ' ', ArrowLeft: '\uE012',
+                  ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', F2: '\uE032'};
+// Through the X server, as a person's: Escape, which Firefox leaves full screen on only so, and
+// Enter, which BiDi does not carry into a frame of another origin (its own process).
+const xKeys = {Escape: 'Escape', Enter: 'Return'};
 
 async function launch({reducedMotion = false} = {}) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlin-firefox-'));
@@ -150,6 +153,11 @@ async function launch({reducedMotion = false} = {}) {
       goto: (address) => send('browsingContext.navigate', {context, url: address, wait: 'complete'}),
       reload: () => send('browsingContext.reload', {context, wait: 'complete'}),
       evaluate: (fn, arg) => evaluateIn(context, fn, arg),
+      async frameEvaluate(fn, arg) {
+        const {contexts} = await send('browsingContext.getTree', {root: context});
+        return evaluateIn(contexts[0].children[0].context, fn, arg);
+      },
+      resize: (w, h) => send('browsingContext.setViewport', {context, viewport: {width: w, height: h}}),
       async waitFor(fn, arg, milliseconds = 10000) {
         for (const end = Date.now() + milliseconds; Date.now() < end;) {
           if (await evaluateIn(context, fn, arg)) return true;
@@ -231,7 +239,12 @@ async function launch({reducedMotion = false} = {}) {
     await exited;
     clearTimeout(timer);
     socket.close();
-    fs.rmSync(home, {recursive: true, force: true});
+    // Firefox may leave a mount of its own document portal in the home folder, busy a moment.
+    try {
+      fs.rmSync(home, {recursive: true, force: true, maxRetries: 5});
+    } catch (error) {
+      console.log(`note: ${home} not removed: ${error.message}`);
+    }
   }
 
   return {name: 'Firefox ESR', realZoom: true, open, close};

@@ -185,7 +185,7 @@ async function drawingBufferSize(page) {
 }
 
 // The context lost and given back (WEBGL_lose_context, as a driver restart does it): a message
-// while it is lost, the frames going on, and the ribbon drawn again once the browser gives it
+// while it is lost, no frames meanwhile, and the ribbon drawn again once the browser gives it
 // back.
 async function lostAndRestored(page, folder) {
   await page.evaluate(() => {
@@ -198,9 +198,10 @@ async function lostAndRestored(page, folder) {
   const message = await messageOf(page);
   check(await state(page) === 'graphics-lost' && /graphics/.test(message),
         `with the context lost the page says "${message}"`);
+  await page.waitForTimeout(200);
   const lostFrames = await frames(page);
   await page.waitForTimeout(500);
-  check((await frames(page)) > lostFrames, 'the program\'s frames go on while the context is lost');
+  check((await frames(page)) === lostFrames, 'no frames run while the context is lost: the picture stands');
   await page.evaluate(() => window.loseContext.restoreContext());
   await page.waitForFunction(() => document.documentElement.getAttribute('data-vorlin') === 'running',
                              null, {timeout: 5000}).catch(() => {});
@@ -372,9 +373,10 @@ async function hiddenTab(url, folder) {
       fs.writeFileSync(file, Buffer.from(data, 'base64'));
       return readPicture(file);
     };
+    // A document on its way in (the navigation not yet done) may have no element to ask yet.
     const waitFor = async (expression, what) => {
       for (let tries = 0; tries < 100; ++tries) {
-        if (await evaluate(expression)) return true;
+        if (await evaluate(expression).catch(() => false)) return true;
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
       throw new Error(`${what} within 10 s`);
