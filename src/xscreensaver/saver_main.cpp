@@ -9,6 +9,7 @@
 #include "frame/frame_deadline.h"
 #include "frame/frame_sequence.h"
 #include "render/frame_surface.h"
+#include "xscreensaver/background_loop.h"
 #include "xscreensaver/ending_signals.h"
 #include "xscreensaver/frame_rate_overlay.h"
 #include "xscreensaver/glx_context.h"
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         write_usage(stdout, program);
         return 0;
+    }
+    if (options.source == WindowSource::background) {
+        return run_background(options, program);
     }
     if (!open_saver_window(options, program, message, sizeof message)) {
         print_line(message);

@@ -14,6 +14,13 @@ enum class WindowSource {
     own_window,  // a window of its own titled "Vorlin", for trying it out
     root,        // the screen's root window
     named,       // a window another client made, by id
+    background,  // a window of its own under every other window on each monitor: a wallpaper
+};
+
+// What the background does while the system runs on battery.
+enum class OnBattery {
+    pause,  // stands still, to save the battery
+    keep,   // keeps moving
 };
 
 struct SaverOptions {
@@ -25,6 +32,7 @@ struct SaverOptions {
     std::int64_t delay_microseconds =
         default_frame_delay;  // from the start of one frame to the next
     bool show_frame_rate = false;
+    OnBattery on_battery = OnBattery::pause;  // for WindowSource::background
     bool help = false;
 };
 
@@ -35,7 +43,9 @@ enum class OptionError {
     malformed_window_id,           // of --window-id
     malformed_environment_window,  // of XSCREENSAVER_WINDOW, when it is the window used
     malformed_delay,
-    unexpected_argument,  // a word that is no option
+    malformed_on_battery,    // of --on-battery: neither "pause" nor "keep"
+    background_with_window,  // --background with --window-id or --root: two places to draw
+    unexpected_argument,     // a word that is no option
 };
 
 struct OptionResult {
@@ -48,7 +58,9 @@ struct OptionResult {
 // Options take one dash or two, and a value as the next argument or after "=". A later option
 // overrides an earlier one of its kind. `environment_window` is XSCREENSAVER_WINDOW (nullptr
 // when unset; an empty value counts as unset). The window is --window-id's, else the
-// variable's, else the root window with --root, else a window of the saver's own.
+// variable's, else the root window with --root, else a window of the saver's own. --background
+// is a program of the user's session, never the daemon's: it takes no window, and the variable
+// is not read with it.
 OptionResult parse_saver_options(int argc, const char* const* argv, const char* environment_window);
 
 // A window id in decimal or as 0x and hexadecimal digits, nothing around it, 1 to 2^32 - 1.

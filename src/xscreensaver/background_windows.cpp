@@ -1,0 +1,308 @@
+#include "xscreensaver/background_windows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include <cstddef>
+#include <cstdio>
+
+#include "core/monotonic_clock.h"
+#include "frame/rasteriser_threads.h"
+#include "frame/several_ribbons.h"
+#include "frame/simulation_state.h"
+#include "render/frame_surface.h"
+#include "xscreensaver/desktop_monitors.h"
+#include "xscreensaver/frame_rate_overlay.h"
+#include "xscreensaver/glx_context.h"
+#include "xscreensaver/ribbon_seed.h"
+
+namespace {
+
+struct BackgroundWindow {
+    Window window;
+    MonitorArea area;
+    SimulationState ribbon;
+};
+
+Display* display = nullptr;
+int screen_number = 0;
+Visual* visual = nullptr;
+int depth = 0;
+Colormap colormap = 0;
+GLXContext context = nullptr;
+bool show_frame_rate = false;
+
+BackgroundWindow windows[most_background_monitors];
+int window_count = 0;
+// The window whose frame is drawn, for the render stage's size callbacks.
+int drawn = 0;
+
+// X errors arrive long after the request: a client that went away between the window
+// manager's list and a look at it, for one. None of them concerns the background's own
+// windows, which only it destroys, so they are let go. Without the handler Xlib would print
+// the error and end the process.
+int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/) {
+    return 0;
+}
+
+template <typename... Values>
+void write_message(char* message, std::size_t size, const char* form, Values... values) {
+    if (std::snprintf(message, size, form, values...) < 0 && size > 0) {
+        message[0] = '\0';
+    }
+}
+
+int drawn_width() {
+    return windows[drawn].area.width;
+}
+
+int drawn_height() {
+    return windows[drawn].area.height;
+}
+
+void present_drawn_frame() {
+    // The figure of the first monitor's window: every window is drawn as often.
+    if (show_frame_rate && drawn == 0) {
+        draw_frame_rate_overlay(drawn_width(), drawn_height(), monotonic_microseconds());
+    }
+    glXSwapBuffers(display, windows[drawn].window);
+}
+
+const FrameSurface drawn_surface = {drawn_width, drawn_height, present_drawn_frame};
+
+Atom atom(const char* name) {
+    return XInternAtom(display, name, False);
+}
+
+void set_atoms(Window window, const char* property, const Atom* values, int count) {
+    XChangeProperty(display, window, atom(property), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values), count);
+}
+
+// What a window manager needs to keep the window where the desktop's own window would be: the
+// desktop type, below the rest, sticky, out of taskbars and pagers, never given the focus, at
+// the monitor's place and size.
+void describe_window(Window window, const MonitorArea& area) {
+    XStoreName(display, window, "Vorlin");
+    static char class_name[] = "vorlin";
+    static char class_class[] = "Vorlin";
+    XClassHint class_hint{class_name, class_class};
+    XSetClassHint(display, window, &class_hint);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = False;
+    hints.initial_state = NormalState;
+    XSetWMHints(display, window, &hints);
+    XSizeHints size{};
+    size.flags = USPosition | USSize | PMinSize | PMaxSize;
+    size.x = area.x;
+    size.y = area.y;
+    size.width = size.min_width = size.max_width = area.width;
+    size.height = size.min_height = size.max_height = area.height;
+    XSetWMNormalHints(display, window, &size);
+
+    const Atom type = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    set_atoms(window, "_NET_WM_WINDOW_TYPE", &type, 1);
+    const Atom states[] = {atom("_NET_WM_STATE_BELOW"), atom("_NET_WM_STATE_STICKY"),
+                           atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
+    set_atoms(window, "_NET_WM_STATE", states, 4);
+    const unsigned long every_desktop = 0xFFFFFFFFu;
+    XChangeProperty(display, window, atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&every_desktop), 1);
+}
+
+void make_window(const MonitorArea& area) {
+    BackgroundWindow& entry = windows[window_count];
+    XSetWindowAttributes attributes{};
+    attributes.colormap = colormap;
+    // No background: the server leaves an exposed part as it is until the next frame, rather
+    // than clearing it to a colour first.
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.event_mask = StructureNotifyMask | VisibilityChangeMask | ExposureMask;
+    entry.window = XCreateWindow(
+        display, RootWindow(display, screen_number), area.x, area.y,
+        static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), 0, depth,
+        InputOutput, visual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
+    entry.area = area;
+    describe_window(entry.window, area);
+    // An empty input shape: the pointer's clicks and moves fall through to the window under it.
+    XShapeCombineRectangles(display, entry.window, ShapeInput, 0, 0, nullptr, 0, ShapeSet,
+                            Unsorted);
+    XMapWindow(display, entry.window);
+    // Without a window manager nothing else puts it under the other windows.
+    XLowerWindow(display, entry.window);
+    ++window_count;
+
+    glXMakeCurrent(display, entry.window, context);
+    start_frames_in(&entry.ribbon, ribbon_seed_offset(screen_number, area.x, area.y));
+}
+
+void drop_window(int index) {
+    glXMakeCurrent(display, None, nullptr);
+    XDestroyWindow(display, windows[index].window);
+    for (int next = index + 1; next < window_count; ++next) {
+        windows[next - 1] = windows[next];
+    }
+    --window_count;
+}
+
+}  // namespace
+
+bool open_background(const SaverOptions& options, const char* program, char* message,
+                     std::size_t size) {
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        const char* name = XDisplayName(nullptr);
+        if (name == nullptr || name[0] == '\0') {
+            write_message(message, size, "%s: cannot open the X display: DISPLAY is not set",
+                          program);
+        } else {
+            write_message(message, size, "%s: cannot open the X display '%s'", program, name);
+        }
+        return false;
+    }
+    XSetErrorHandler(ignore_x_error);
+    if (!display_has_glx(display)) {
+        write_message(message, size, "%s: display '%s' has no OpenGL (no GLX extension)", program,
+                      DisplayString(display));
+        return false;
+    }
+    int shape_event_base = 0;
+    int shape_error_base = 0;
+    int shape_major = 0;
+    int shape_minor = 0;
+    if (XShapeQueryExtension(display, &shape_event_base, &shape_error_base) == False ||
+        XShapeQueryVersion(display, &shape_major, &shape_minor) == 0 ||
+        (shape_major == 1 && shape_minor < 1)) {
+        // Without an input shape the windows would take the clicks meant for the desktop.
+        write_message(message, size,
+                      "%s: display '%s' has no input shapes (SHAPE 1.1): the background would "
+                      "take the desktop's clicks",
+                      program, DisplayString(display));
+        return false;
+    }
+    screen_number = DefaultScreen(display);
+    // Every monitor is drawn in turn by one thread of frames: the whole screen's pixels are what
+    // the rasteriser fills a frame. Before the first GLX call that loads the driver.
+    choose_rasteriser_threads(DisplayWidth(display, screen_number),
+                              DisplayHeight(display, screen_number), options.delay_microseconds);
+    XVisualInfo* info = choose_drawable_visual(display, screen_number);
+    if (info == nullptr) {
+        write_message(message, size,
+                      "%s: display '%s' has no double-buffered RGBA visual for OpenGL", program,
+                      DisplayString(display));
+        return false;
+    }
+    visual = info->visual;
+    depth = info->depth;
+    colormap = XCreateColormap(display, RootWindow(display, screen_number), visual, AllocNone);
+    context = glXCreateContext(display, info, nullptr, True);
+    XFree(info);
+    if (context == nullptr) {
+        write_message(message, size, "%s: cannot make an OpenGL context on display '%s'", program,
+                      DisplayString(display));
+        return false;
+    }
+    watch_monitors(display, screen_number);
+    follow_monitors();
+    show_frame_rate = options.show_frame_rate;
+    if (show_frame_rate && !prepare_frame_rate_overlay(display)) {
+        static_cast<void>(std::fprintf(
+            stderr, "%s: the X server has no font \"fixed\": --fps shows nothing\n", program));
+        show_frame_rate = false;
+    }
+    return true;
+}
+
+Display* background_display() {
+    return display;
+}
+
+int background_screen() {
+    return screen_number;
+}
+
+void follow_monitors() {
+    MonitorArea areas[most_background_monitors];
+    const int count = list_monitors(display, screen_number, areas);
+    bool kept[most_background_monitors] = {};
+    for (int index = window_count - 1; index >= 0; --index) {
+        BackgroundWindow& entry = windows[index];
+        int match = -1;
+        for (int area = 0; area < count; ++area) {
+            if (!kept[area] && areas[area].x == entry.area.x && areas[area].y == entry.area.y) {
+                match = area;
+            }
+        }
+        if (match < 0) {
+            drop_window(index);
+            continue;
+        }
+        kept[match] = true;
+        const MonitorArea& area = areas[match];
+        if (area.width != entry.area.width || area.height != entry.area.height) {
+            entry.area = area;
+            XSizeHints size{};
+            size.flags = USPosition | USSize | PMinSize | PMaxSize;
+            size.x = area.x;
+            size.y = area.y;
+            size.width = size.min_width = size.max_width = area.width;
+            size.height = size.min_height = size.max_height = area.height;
+            XSetWMNormalHints(display, entry.window, &size);
+            XMoveResizeWindow(display, entry.window, area.x, area.y,
+                              static_cast<unsigned>(area.width),
+                              static_cast<unsigned>(area.height));
+        }
+    }
+    for (int area = 0; area < count; ++area) {
+        if (!kept[area] && window_count < most_background_monitors) {
+            make_window(areas[area]);
+        }
+    }
+    XFlush(display);
+}
+
+int background_window_count() {
+    return window_count;
+}
+
+Window background_window(int index) {
+    return windows[index].window;
+}
+
+const MonitorArea& background_area(int index) {
+    return windows[index].area;
+}
+
+int background_window_index(Window window) {
+    for (int index = 0; index < window_count; ++index) {
+        if (windows[index].window == window) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+void draw_background_frame(int index) {
+    drawn = index;
+    glXMakeCurrent(display, windows[index].window, context);
+    draw_next_frame_of(&windows[index].ribbon, drawn_surface);
+}
+
+void close_background() {
+    if (display == nullptr) {
+        return;
+    }
+    glXMakeCurrent(display, None, nullptr);
+    if (context != nullptr) {
+        glXDestroyContext(display, context);
+    }
+    while (window_count > 0) {
+        drop_window(window_count - 1);
+    }
+    XCloseDisplay(display);
+    display = nullptr;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstddef>
+
+#include "xscreensaver/desktop_monitors.h"
+#include "xscreensaver/saver_options.h"
+
+// The background's windows, one per monitor, each with a ribbon of its own: of the type a
+// desktop's own window has (_NET_WM_WINDOW_TYPE_DESKTOP), below every other window, on every
+// workspace, in no taskbar or pager, never focused, and with an empty input shape, so every
+// click and key goes to what is under it. One OpenGL context draws them all in turn.
+
+// Opens the display and the context and makes a window for each monitor. On failure returns
+// false with one line, "PROGRAM: ...", in `message`.
+bool open_background(const SaverOptions& options, const char* program, char* message,
+                     std::size_t size);
+
+Display* background_display();
+int background_screen();
+
+// Lists the monitors again and follows them: a window for a new one (its ribbon starts anew), a
+// monitor at the same place keeps its window and ribbon at its new size, a monitor gone takes
+// its window with it.
+void follow_monitors();
+
+int background_window_count();
+Window background_window(int index);
+const MonitorArea& background_area(int index);
+
+// The entry of the window `window`, or -1 when it is none of the background's.
+int background_window_index(Window window);
+
+// Draws the next frame of the ribbon of window `index` and presents it.
+void draw_background_frame(int index);
+
+// Destroys the windows and the context and closes the display.
+void close_background();
