@@ -1,34 +1,77 @@
 #include "xscreensaver/background_loop.h"
 
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <cstdio>
 
 #include "core/monotonic_clock.h"
-#include "frame/frame_deadline.h"
+#include "frame/paced_frames.h"
+#include "posix/battery_watch.h"
+#include "posix/ending_signals.h"
+#include "saver_rules/standing_still.h"
 #include "xscreensaver/background_windows.h"
 #include "xscreensaver/desktop_monitors.h"
-#include "xscreensaver/ending_signals.h"
 #include "xscreensaver/hidden_desktop.h"
 #include "xscreensaver/saver_options.h"
 
 namespace {
 
 char message[512];
+Display* display = nullptr;
+OnBattery battery_rule = OnBattery::pause;
 
 // What the X server has told of each window since the monitors were last followed.
 bool obscured[most_background_monitors];  // VisibilityFullyObscured: nothing of it shows
 bool exposed[most_background_monitors];   // a part must be drawn again, even while still
 bool covered[most_background_monitors];   // a client full screen or maximized over it
-bool monitors_changed = false;
 bool cover_changed = true;
+bool powered_down = false;
 
-// DPMS sends no event: while running, the background asks this often whether the monitors are
-// off. A round trip every two seconds costs nothing measurable.
+// DPMS sends no event: the background asks this often whether the monitors are off. A round
+// trip every two seconds costs nothing measurable.
 constexpr std::int64_t power_check_interval = 2000000;
+std::int64_t power_checked = 0;
 
-void handle_events(Display* display) {
+void reset_window_facts() {
+    for (int index = 0; index < most_background_monitors; ++index) {
+        obscured[index] = false;
+        exposed[index] = false;
+        covered[index] = false;
+    }
+}
+
+void find_covers() {
+    MonitorArea areas[most_background_monitors];
+    Window own[most_background_monitors];
+    const int count = background_window_count();
+    for (int index = 0; index < count; ++index) {
+        areas[index] = background_area(index);
+        own[index] = background_window(index);
+    }
+    find_covered_monitors(display, areas, count, covered, own, count);
+}
+
+BackgroundView view_of(int slot) {
+    return BackgroundView{covered[slot] || obscured[slot], powered_down, screen_saver_active(),
+                          on_battery(), battery_rule};
+}
+
+PacedSurfaceState background_state(int slot) {
+    if (slot >= background_window_count()) {
+        return PacedSurfaceState::absent;
+    }
+    return stands_still(view_of(slot)) ? PacedSurfaceState::not_ready : PacedSurfaceState::ready;
+}
+
+void draw_frame(int slot) {
+    draw_background_frame(slot);
+    exposed[slot] = false;
+}
+
+bool handle_events() {
+    bool monitors_changed = false;
     while (XPending(display) > 0) {
         XEvent event{};
         XNextEvent(display, &event);
@@ -49,25 +92,49 @@ void handle_events(Display* display) {
             cover_changed = true;
         }
     }
+    battery_watch_update();
+    if (ending_requested()) {
+        return false;
+    }
+    if (monitors_changed) {
+        follow_monitors();
+        // The windows may have moved in the table: their facts come anew from the server, which
+        // tells the visibility of a window again when it changes.
+        reset_window_facts();
+        cover_changed = true;
+    }
+    if (cover_changed) {
+        cover_changed = false;
+        find_covers();
+    }
+    const std::int64_t now = monotonic_microseconds();
+    if (now - power_checked >= power_check_interval) {
+        powered_down = monitors_powered_down(display);
+        power_checked = now;
+    }
+    // Standing still, a part shown again gets one frame, so it never shows what was there
+    // before; a window that nothing shows of needs none.
+    for (int slot = 0; slot < background_window_count(); ++slot) {
+        if (exposed[slot] && !obscured[slot] &&
+            background_state(slot) != PacedSurfaceState::ready) {
+            draw_frame(slot);
+        }
+    }
+    return true;
 }
 
-void reset_window_facts(int from) {
-    for (int index = from; index < most_background_monitors; ++index) {
-        obscured[index] = false;
-        exposed[index] = false;
-        covered[index] = false;
+// Until the deadline (none when negative) or the next look at the monitors' power, whichever
+// comes first, or until the X server or the system bus has news or an ending signal arrives.
+void wait_until(std::int64_t deadline) {
+    const std::int64_t power_due = power_checked + power_check_interval;
+    if (deadline < 0 || power_due < deadline) {
+        deadline = power_due;
     }
-}
-
-void find_covers(Display* display) {
-    MonitorArea areas[most_background_monitors];
-    Window own[most_background_monitors];
-    const int count = background_window_count();
-    for (int index = 0; index < count; ++index) {
-        areas[index] = background_area(index);
-        own[index] = background_window(index);
-    }
-    find_covered_monitors(display, areas, count, covered, own, count);
+    std::int64_t left = deadline - monotonic_microseconds();
+    left = left < 0 ? 0 : left;
+    pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0},
+                         {battery_watch_descriptor(), POLLIN, 0}};
+    wait_for_events(watched, 2, left);
 }
 
 }  // namespace
@@ -77,67 +144,19 @@ int run_background(const SaverOptions& options, const char* program) {
         static_cast<void>(std::fprintf(stderr, "%s\n", message));
         return 1;
     }
-    Display* display = background_display();
+    display = background_display();
+    battery_rule = options.on_battery;
     watch_hidden_desktop(display, background_screen());
-    reset_window_facts(0);
-
-    std::int64_t due = monotonic_microseconds();
-    std::int64_t power_checked = due - power_check_interval;
-    bool powered_down = false;
-    for (;;) {
-        handle_events(display);
-        if (ending_requested()) {
-            break;
-        }
-        if (monitors_changed) {
-            monitors_changed = false;
-            follow_monitors();
-            // The windows' order may have changed: their facts are asked anew.
-            reset_window_facts(0);
-            cover_changed = true;
-        }
-        if (cover_changed) {
-            cover_changed = false;
-            find_covers(display);
-        }
-        std::int64_t now = monotonic_microseconds();
-        if (now - power_checked >= power_check_interval) {
-            powered_down = monitors_powered_down(display);
-            power_checked = now;
-        }
-        const bool all_still = screen_saver_active() || powered_down;
-        bool any_moving = false;
-        const int count = background_window_count();
-        for (int index = 0; index < count; ++index) {
-            any_moving = any_moving || (!all_still && !covered[index] && !obscured[index]);
-        }
-        if (any_moving && now >= due) {
-            for (int index = 0; index < count; ++index) {
-                if (!all_still && !covered[index] && !obscured[index]) {
-                    draw_background_frame(index);
-                    exposed[index] = false;
-                }
-            }
-            due = next_frame_deadline(due, monotonic_microseconds(), options.delay_microseconds);
-            continue;
-        }
-        // Still, a part shown again gets one frame, so it never shows what was there before.
-        for (int index = 0; index < count; ++index) {
-            if (exposed[index] && !obscured[index]) {
-                draw_background_frame(index);
-                exposed[index] = false;
-            }
-        }
-        now = monotonic_microseconds();
-        std::int64_t wake = power_checked + power_check_interval;
-        if (any_moving && due < wake) {
-            wake = due;
-        }
-        if (!any_moving) {
-            due = now;  // moving again, it draws at once
-        }
-        wait_for_input(ConnectionNumber(display), wake - now);
+    reset_window_facts();
+    // Kept moving on battery, the background has nothing to ask the system bus.
+    if (battery_rule == OnBattery::pause) {
+        start_battery_watch();
     }
+    power_checked = monotonic_microseconds() - power_check_interval;
+    const PacedFrameCalls calls = {monotonic_microseconds, handle_events, most_background_monitors,
+                                   background_state,       draw_frame,    wait_until};
+    run_paced_frames(calls, options.delay_microseconds);
+    end_battery_watch();
     close_background();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frame/frame_deadline.h"
+#include "saver_rules/standing_still.h"
 
 // The saver's command line and the daemon's window variable, read without any X call, so every
 // form and the precedence between them can be tested apart from a display.
@@ -17,12 +18,6 @@ enum class WindowSource {
     background,  // a window of its own under every other window on each monitor: a wallpaper
 };
 
-// What the background does while the system runs on battery.
-enum class OnBattery {
-    pause,  // stands still, to save the battery
-    keep,   // keeps moving
-};
-
 struct SaverOptions {
     WindowSource source = WindowSource::own_window;
     std::uint32_t window = 0;  // the id, for WindowSource::named
@@ -32,7 +27,7 @@ struct SaverOptions {
     std::int64_t delay_microseconds =
         default_frame_delay;  // from the start of one frame to the next
     bool show_frame_rate = false;
-    OnBattery on_battery = OnBattery::pause;  // for WindowSource::background
+    OnBattery on_battery = OnBattery::pause;  // for WindowSource::background: --on-battery
     bool help = false;
 };
 
