@@ -88,6 +88,9 @@ bool handle_events() {
             }
             continue;
         }
+        if (is_stacking_change(&event)) {
+            keep_above_desktop_windows();
+        }
         if (is_hidden_desktop_change(display, &event)) {
             cover_changed = true;
         }

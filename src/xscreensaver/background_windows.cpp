@@ -149,6 +149,39 @@ void drop_window(int index) {
     --window_count;
 }
 
+Atom stacking_list = 0;
+Atom window_type = 0;
+Atom desktop_type = 0;
+
+bool is_own(Window window) {
+    for (int index = 0; index < window_count; ++index) {
+        if (windows[index].window == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_desktop_window(Window window) {
+    Atom actual_type = 0;
+    int actual_format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* items = nullptr;
+    bool desktop = false;
+    if (XGetWindowProperty(display, window, window_type, 0, 8, False, XA_ATOM, &actual_type,
+                           &actual_format, &count, &left, &items) == Success &&
+        actual_format == 32) {
+        for (unsigned long index = 0; index < count; ++index) {
+            desktop = desktop || reinterpret_cast<unsigned long*>(items)[index] == desktop_type;
+        }
+    }
+    if (items != nullptr) {
+        XFree(items);
+    }
+    return desktop;
+}
+
 }  // namespace
 
 bool open_background(const SaverOptions& options, const char* program, char* message,
@@ -206,8 +239,12 @@ bool open_background(const SaverOptions& options, const char* program, char* mes
                       DisplayString(display));
         return false;
     }
+    stacking_list = atom("_NET_CLIENT_LIST_STACKING");
+    window_type = atom("_NET_WM_WINDOW_TYPE");
+    desktop_type = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
     watch_monitors(display, screen_number);
     follow_monitors();
+    keep_above_desktop_windows();
     show_frame_rate = options.show_frame_rate;
     if (show_frame_rate && !prepare_frame_rate_overlay(display)) {
         static_cast<void>(std::fprintf(
@@ -263,6 +300,46 @@ void follow_monitors() {
         }
     }
     XFlush(display);
+}
+
+bool is_stacking_change(const XEvent* event) {
+    return event->type == PropertyNotify && event->xproperty.atom == stacking_list &&
+           event->xproperty.window == RootWindow(display, screen_number);
+}
+
+void keep_above_desktop_windows() {
+    Atom actual_type = 0;
+    int actual_format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* items = nullptr;
+    if (XGetWindowProperty(display, RootWindow(display, screen_number), stacking_list, 0, 1024,
+                           False, XA_WINDOW, &actual_type, &actual_format, &count, &left,
+                           &items) != Success ||
+        actual_format != 32) {
+        count = 0;
+    }
+    // From the bottom up: a desktop's window of another client above the lowest of the
+    // background's own.
+    bool own_seen = false;
+    bool desktop_above = false;
+    for (unsigned long index = 0; index < count && !desktop_above; ++index) {
+        const Window client = reinterpret_cast<unsigned long*>(items)[index];
+        if (is_own(client)) {
+            own_seen = true;
+        } else if (own_seen && is_desktop_window(client)) {
+            desktop_above = true;
+        }
+    }
+    if (items != nullptr) {
+        XFree(items);
+    }
+    if (desktop_above) {
+        for (int index = 0; index < window_count; ++index) {
+            XRaiseWindow(display, windows[index].window);
+        }
+        XFlush(display);
+    }
 }
 
 int background_window_count() {

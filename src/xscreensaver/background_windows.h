@@ -32,6 +32,16 @@ const MonitorArea& background_area(int index);
 // The entry of the window `window`, or -1 when it is none of the background's.
 int background_window_index(Window window);
 
+// Whether `event` tells of a new stacking order of the window manager's clients
+// (_NET_CLIENT_LIST_STACKING), after which keep_above_desktop_windows is called.
+bool is_stacking_change(const XEvent* event);
+
+// A desktop's own window (xfdesktop's, pcmanfm's, caja's: of the desktop type too, and opaque)
+// stacked above one of the background's windows would hide it whole: the background's windows
+// are raised above it, which keeps them in the window manager's layer of desktop windows, under
+// every other. Clicks go through them to the desktop's window all the same.
+void keep_above_desktop_windows();
+
 // Draws the next frame of the ribbon of window `index` and presents it.
 void draw_background_frame(int index);
 
