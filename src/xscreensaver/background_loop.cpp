@@ -81,6 +81,7 @@ bool handle_events() {
         }
         const int index = background_window_index(event.xany.window);
         if (index >= 0) {
+            let_clicks_through_frame(&event);
             if (event.type == VisibilityNotify) {
                 obscured[index] = event.xvisibility.state == VisibilityFullyObscured;
             } else if (event.type == Expose) {

@@ -47,6 +47,17 @@ int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/) {
     return 0;
 }
 
+const char* program_name = "vorlin";
+
+// Xlib's own line for a lost server depends on the errno that some other call left behind
+// ("X connection to ... broken", or "XIO: fatal IO error 22 ..." on two lines): the background
+// says it in one line of its own. Xlib ends the process with status 1 when this returns.
+int report_lost_display(Display* lost) {
+    static_cast<void>(std::fprintf(stderr, "%s: lost the connection to the X display '%s'\n",
+                                   program_name, DisplayString(lost)));
+    return 0;
+}
+
 template <typename... Values>
 void write_message(char* message, std::size_t size, const char* form, Values... values) {
     if (std::snprintf(message, size, form, values...) < 0 && size > 0) {
@@ -198,6 +209,8 @@ bool open_background(const SaverOptions& options, const char* program, char* mes
         return false;
     }
     XSetErrorHandler(ignore_x_error);
+    program_name = program;
+    XSetIOErrorHandler(report_lost_display);
     if (!display_has_glx(display)) {
         write_message(message, size, "%s: display '%s' has no OpenGL (no GLX extension)", program,
                       DisplayString(display));
@@ -298,6 +311,29 @@ void follow_monitors() {
         if (!kept[area] && window_count < most_background_monitors) {
             make_window(areas[area]);
         }
+    }
+    XFlush(display);
+}
+
+void let_clicks_through_frame(const XEvent* event) {
+    if (event->type != ReparentNotify || !is_own(event->xreparent.window)) {
+        return;
+    }
+    const Window root = RootWindow(display, screen_number);
+    Window window = event->xreparent.parent;
+    while (window != root && window != 0) {
+        XShapeCombineRectangles(display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+        Window tree_root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, window, &tree_root, &parent, &children, &count) == 0) {
+            break;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        window = parent;
     }
     XFlush(display);
 }

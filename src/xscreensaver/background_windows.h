@@ -32,6 +32,12 @@ const MonitorArea& background_area(int index);
 // The entry of the window `window`, or -1 when it is none of the background's.
 int background_window_index(Window window);
 
+// A window manager that frames its clients puts each window into a frame of its own, which
+// would take the clicks the window lets through: once `event` says so (a ReparentNotify of one
+// of the background's windows), the frames around it, up to the root window, get the same empty
+// input shape. They hold nothing but the window: a desktop window has no decoration.
+void let_clicks_through_frame(const XEvent* event);
+
 // Whether `event` tells of a new stacking order of the window manager's clients
 // (_NET_CLIENT_LIST_STACKING), after which keep_above_desktop_windows is called.
 bool is_stacking_change(const XEvent* event);
