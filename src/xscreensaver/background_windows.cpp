@@ -255,6 +255,12 @@ bool open_background(const SaverOptions& options, const char* program, char* mes
     stacking_list = atom("_NET_CLIENT_LIST_STACKING");
     window_type = atom("_NET_WM_WINDOW_TYPE");
     desktop_type = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    // The new stacking order once the window manager has taken the windows in, and at every
+    // change after.
+    XWindowAttributes root_attributes{};
+    XGetWindowAttributes(display, RootWindow(display, screen_number), &root_attributes);
+    XSelectInput(display, RootWindow(display, screen_number),
+                 root_attributes.your_event_mask | PropertyChangeMask);
     watch_monitors(display, screen_number);
     follow_monitors();
     keep_above_desktop_windows();
