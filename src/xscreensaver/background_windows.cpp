@@ -6,7 +6,9 @@
 #include <X11/extensions/shape.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/monotonic_clock.h"
 #include "frame/rasteriser_threads.h"
@@ -193,6 +195,35 @@ bool is_desktop_window(Window window) {
     return desktop;
 }
 
+// The rasteriser's threads for the monitors there at the start, before the first GLX call, which
+// loads the driver that reads them once: each monitor's ribbon as many as it would take alone,
+// added up, since every ribbon costs its own geometry besides its pixels (two monitors of
+// 1280 x 1024 drew 23 frames a second each with one thread, 29 to 32 with two). Where a monitor
+// would take the driver's count, or all of them more than its most, the driver's count stays.
+void choose_background_threads(std::int64_t delay) {
+    if (getenv("LP_NUM_THREADS") != nullptr) {
+        return;
+    }
+    MonitorArea areas[most_background_monitors];
+    const int count = list_monitors(display, screen_number, areas);
+    int threads = 0;
+    for (int index = 0; index < count; ++index) {
+        const int alone = rasteriser_threads(areas[index].width, areas[index].height, delay);
+        if (alone == driver_rasteriser_threads) {
+            return;
+        }
+        threads += alone;
+    }
+    if (threads > most_rasteriser_threads) {
+        return;
+    }
+    // putenv keeps the string itself, so it lives in static storage.
+    static char setting[32];
+    if (std::snprintf(setting, sizeof setting, "LP_NUM_THREADS=%d", threads) > 0) {
+        putenv(setting);
+    }
+}
+
 }  // namespace
 
 bool open_background(const SaverOptions& options, const char* program, char* message,
@@ -231,10 +262,8 @@ bool open_background(const SaverOptions& options, const char* program, char* mes
         return false;
     }
     screen_number = DefaultScreen(display);
-    // Every monitor is drawn in turn by one thread of frames: the whole screen's pixels are what
-    // the rasteriser fills a frame. Before the first GLX call that loads the driver.
-    choose_rasteriser_threads(DisplayWidth(display, screen_number),
-                              DisplayHeight(display, screen_number), options.delay_microseconds);
+    watch_monitors(display, screen_number);
+    choose_background_threads(options.delay_microseconds);
     XVisualInfo* info = choose_drawable_visual(display, screen_number);
     if (info == nullptr) {
         write_message(message, size,
@@ -261,7 +290,6 @@ bool open_background(const SaverOptions& options, const char* program, char* mes
     XGetWindowAttributes(display, RootWindow(display, screen_number), &root_attributes);
     XSelectInput(display, RootWindow(display, screen_number),
                  root_attributes.your_event_mask | PropertyChangeMask);
-    watch_monitors(display, screen_number);
     follow_monitors();
     keep_above_desktop_windows();
     show_frame_rate = options.show_frame_rate;
