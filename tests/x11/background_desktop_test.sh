@@ -129,7 +129,10 @@ for signal in TERM INT; do
     expect_silent_program "SIG$signal"
     wait_until 5 background_has_windows 0 || fail "the background's windows stay after SIG$signal"
     pass "SIG$signal ends it with 0 and takes its windows"
-    [ "$signal" = INT ] || { background_start && wait_until 10 background_has_windows 2 || fail "the background did not start again"; }
+    if [ "$signal" = TERM ]; then
+        background_start
+        wait_until 10 background_has_windows 2 || fail "the background did not start again"
+    fi
 done
 background_start
 wait_until 10 frames_beyond 10 || fail "the background did not draw again"
