@@ -6,13 +6,16 @@
 # its own source of the rule broken: the window manager's state of a client (maximized or full
 # screen as openbox sets it, and full screen by the state alone over a small window, which hides
 # nothing), a plain window that covers the monitor without any such state, the X server's screen
-# saver, XScreenSaver's status on the root window, the battery. Then, kept moving on battery
+# saver, XScreenSaver's status on the root window, the battery; the real XScreenSaver daemon
+# blanking, which both its status and its window tell. Then, kept moving on battery
 # (--on-battery=keep), it draws on battery.
 # Usage: background_still_test.sh SAVER TEST_CLIENT SWAP_COUNTER
 source "$(dirname "$0")/background.sh"
 # shellcheck source=../../lib/upower_mock.sh
 source "$(dirname "$0")/../../lib/upower_mock.sh"
-require_tools xprop xset xlsatoms xdotool xlogo wmctrl
+# shellcheck source=../../lib/xscreensaver_daemon.sh
+source "$(dirname "$0")/../../lib/xscreensaver_daemon.sh"
+require_tools xprop xset xlsatoms xdotool xlogo wmctrl xscreensaver xscreensaver-command
 
 # The bus first: its start takes descriptor 8 for a moment, which the test client's windows use
 # after it.
@@ -20,6 +23,9 @@ upower_bus_start
 upower_mock_start false
 xserver_start 800x600x24
 window_manager_start
+# XScreenSaver itself, for its own row: a hack that draws nothing, so what hides the desktop is
+# the daemon's blank window and its status.
+daemon_start "$WORK/daemon-home" "/bin/sleep 3600"
 
 xlogo -geometry 200x150+300+200 >/dev/null 2>&1 &
 track_pid $!
@@ -68,7 +74,8 @@ cover() {
 server_saver() {
     if [ "$1" = add ]; then xset s activate; else xset s reset; fi
 }
-# What XScreenSaver puts on the root window while it blanks: BLANK, then the time and the hacks.
+# What XScreenSaver puts on the root window while it blanks: BLANK, then the time and the hacks
+# (6.06 writes "255, 1798747239, 1", 255 being BLANK, and 0 first when it is not blanking).
 daemon_status() {
     local blank
     blank=$(xlsatoms -name BLANK | awk '{print $1}')
@@ -78,6 +85,9 @@ daemon_status() {
     else
         xprop -root -f _SCREENSAVER_STATUS 32i -set _SCREENSAVER_STATUS "0,0,0"
     fi
+}
+real_daemon() {
+    if [ "$1" = add ]; then daemon_command -activate; else daemon_command -deactivate; fi
 }
 battery() {
     if [ "$1" = add ]; then upower_set_on_battery true; else upower_set_on_battery false; fi
@@ -91,6 +101,7 @@ rows=(
     "covered by a plain window, without a state|cover"
     "the X server's screen saver|server_saver"
     "XScreenSaver blanking (_SCREENSAVER_STATUS)|daemon_status"
+    "XScreenSaver 6 itself, activated and deactivated|real_daemon"
     "on battery (UPower)|battery"
 )
 for row in "${rows[@]}"; do
@@ -124,3 +135,4 @@ drawn=$(($(frames_presented) - frames))
 [ "$drawn" -ge 20 ] || fail "--on-battery=keep: on battery the background presented $drawn frames in 2 s"
 battery remove
 pass "--on-battery=keep: on battery it moves on ($drawn frames in 2 s)"
+daemon_exit
