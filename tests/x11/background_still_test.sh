@@ -27,7 +27,7 @@ window_manager_start
 # the daemon's blank window and its status.
 daemon_start "$WORK/daemon-home" "/bin/sleep 3600"
 
-xlogo -geometry 200x150+300+200 >/dev/null 2>&1 &
+xlogo -geometry 200x150+300+200 -bg '#00ff00' -fg '#00ff00' >/dev/null 2>&1 &
 track_pid $!
 normal=$(window_search_wait 10 '^xlogo$') || fail "no xlogo window within 10 s"
 window_managed_wait "$normal"
@@ -44,6 +44,11 @@ frames_stopped() {
     [ "$(frames_presented)" -eq "$before" ]
 }
 
+# Whether the xlogo is within 30 pixels of X, Y: the window manager's frame shifts it a little.
+window_near() {
+    read -r x y _ <<<"$(window_geometry "$normal")"
+    [ $((x - $1)) -le 30 ] && [ $(($1 - x)) -le 30 ] && [ $((y - $2)) -le 30 ] && [ $(($2 - y)) -le 30 ]
+}
 window_state_has() {
     xprop -id "$normal" _NET_WM_STATE | grep -qw "$1"
 }
@@ -122,6 +127,26 @@ done
 # The window manager's own state is back to normal: the rows before did not leave one another
 # standing still.
 window_state_has _NET_WM_STATE_FULLSCREEN && fail "the xlogo is still full screen"
+
+# Standing still, a part uncovered is drawn again, once: the green window moved over the
+# background and away leaves no green behind, and no pace of frames. Where it was, at 50,50 and
+# its size, with a margin for the frame.
+battery add
+wait_until 5 frames_stopped || fail "on battery again, the background still draws"
+frames=$(frames_presented)
+xdotool windowmove "$normal" 50 50
+wait_until 5 window_near 50 50 || fail "the xlogo did not move to 50,50: $(window_geometry "$normal")"
+xdotool windowmove "$normal" 300 200
+wait_until 5 window_near 300 200 || fail "the xlogo did not move back to 300,200: $(window_geometry "$normal")"
+wait_until 5 frames_beyond "$frames" || fail "standing still, the part the xlogo uncovered got no frame"
+sleep 1
+screenshot "$(root_window)" "$WORK/uncovered.png"
+green=$(convert "$WORK/uncovered.png" -crop 180x130+60+60 +repage -fill black +opaque '#00ff00' -fill white -opaque '#00ff00' -format '%[fx:round(mean*w*h)]' info:)
+[ "$green" -eq 0 ] || fail "standing still, $green green pixels of the xlogo stay where it was"
+drawn=$(($(frames_presented) - frames))
+[ "$drawn" -le 6 ] || fail "standing still, the background drew $drawn frames for one uncovering"
+battery remove
+pass "standing still, what a window uncovers is drawn again ($drawn frames), nothing of the window stays"
 
 # Kept moving on battery.
 kill -TERM "$PROGRAM_PID"
