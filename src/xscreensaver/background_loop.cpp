@@ -27,6 +27,7 @@ bool obscured[most_background_monitors];  // VisibilityFullyObscured: nothing of
 bool exposed[most_background_monitors];   // a part must be drawn again, even while still
 bool covered[most_background_monitors];   // a client full screen or maximized over it
 bool cover_changed = true;
+bool window_destroyed = false;
 bool powered_down = false;
 
 // DPMS sends no event: the background asks this often whether the monitors are off. A round
@@ -82,7 +83,11 @@ bool handle_events() {
         const int index = background_window_index(event.xany.window);
         if (index >= 0) {
             let_clicks_through_frame(&event);
-            if (event.type == VisibilityNotify) {
+            if (event.type == DestroyNotify && event.xdestroywindow.window == event.xany.window) {
+                // Another client destroyed it (the background drops its own windows from the
+                // table first): as the screensaver's window, its end ends the background.
+                window_destroyed = true;
+            } else if (event.type == VisibilityNotify) {
                 obscured[index] = event.xvisibility.state == VisibilityFullyObscured;
             } else if (event.type == Expose) {
                 exposed[index] = true;
@@ -97,7 +102,7 @@ bool handle_events() {
         }
     }
     battery_watch_update();
-    if (ending_requested()) {
+    if (ending_requested() || window_destroyed) {
         return false;
     }
     if (monitors_changed) {

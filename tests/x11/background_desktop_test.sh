@@ -5,7 +5,8 @@
 # taskbar or pager, never focused, above the desktop's window and below a normal one; a ribbon of
 # its own on each monitor and the normal window untouched over it; a click going through to the
 # desktop's window; a monitor gone, one come and a new size followed; a monitor covered by a
-# maximized window leaving the other moving; SIGTERM and SIGINT ending it with 0, a lost X server
+# maximized window leaving the other moving; SIGTERM and SIGINT ending it with 0, and another
+# client destroying one of its windows; a lost X server
 # with 1 and one line.
 # Usage: background_desktop_test.sh SAVER TEST_CLIENT SWAP_COUNTER
 source "$(dirname "$0")/background.sh"
@@ -43,8 +44,8 @@ for window in "${BACKGROUND_WINDOWS[@]}"; do
 done
 pass "each window: of the desktop's type, on every workspace, in no taskbar or pager, never to be focused"
 
-# --- a normal window over it, on the right monitor: a green xlogo
-xlogo -geometry 300x200+1150+200 -bg '#00ff00' -fg '#00ff00' >/dev/null 2>&1 &
+# --- a normal window over it, in the right monitor's bottom right corner: a green xlogo
+xlogo -geometry 200x60+1390+520 -bg '#00ff00' -fg '#00ff00' >/dev/null 2>&1 &
 track_pid $!
 normal=$(window_search_wait 10 '^xlogo$') || fail "no xlogo window within 10 s"
 window_managed_wait "$normal"
@@ -77,16 +78,15 @@ pass "stacked above the desktop's window and below the normal window"
 # The ribbon grows for about 5 s before it fills a picture.
 wait_until 30 frames_beyond 300 || fail "the background presented $(frames_presented) frames in 30 s"
 screenshot "$(root_window)" "$WORK/screen.png"
-convert "$WORK/screen.png" -crop 800x600+0+0 +repage "$WORK/left.png"
-# The right monitor left of the normal window's frame.
-convert "$WORK/screen.png" -crop 340x600+800+0 +repage "$WORK/right.png"
-expect_pink_on_black "$WORK/left.png" 800 600 300
-expect_pink_on_black "$WORK/right.png" 340 600 100
+# Each monitor above the normal window's frame.
+convert "$WORK/screen.png" -crop 800x500+0+0 +repage "$WORK/left.png"
+convert "$WORK/screen.png" -crop 800x500+800+0 +repage "$WORK/right.png"
+expect_pink_on_black "$WORK/left.png" 800 500 300
+expect_pink_on_black "$WORK/right.png" 800 500 300
 read -r x y width height <<<"$(window_geometry "$normal")"
 colours=$(convert "$WORK/screen.png" -crop "${width}x${height}+$x+$y" +repage -format %c histogram:info:- | awk '{print $3}' | sort -u | tr '\n' ' ')
 [ "$colours" = "#00FF00 " ] || fail "the normal window shows the colours $colours, not its green alone"
-convert "$WORK/screen.png" -crop 340x600+0+0 +repage "$WORK/left-part.png"
-difference=$(lit_difference "$WORK/left-part.png" "$WORK/right.png")
+difference=$(lit_difference "$WORK/left.png" "$WORK/right.png")
 awk -v difference="$difference" 'BEGIN { exit !(difference > 0.5) }' ||
     fail "the two monitors' ribbons differ in only $difference of their lit pixels: the same path on both"
 pass "a pink ribbon on each monitor, each its own ($difference of the lit pixels differ); the normal window untouched over it"
@@ -134,6 +134,17 @@ for signal in TERM INT; do
         wait_until 10 background_has_windows 2 || fail "the background did not start again"
     fi
 done
+# Another client destroying one of its windows ends it with 0, as it ends the screensaver.
+background_start
+wait_until 10 background_has_windows 2 || fail "the background did not start again"
+client_windows 10x10+0+0
+echo "destroy ${BACKGROUND_WINDOWS[1]}" >&8
+program_wait_exit 3 || fail "the background still runs 3 s after another client destroyed its window"
+[ "$PROGRAM_STATUS" -eq 0 ] || fail "its window destroyed, the background ended with status $PROGRAM_STATUS, not 0"
+expect_silent_program "its window destroyed"
+client_stop
+pass "another client destroying one of its windows ends it with 0"
+
 background_start
 wait_until 10 frames_beyond 10 || fail "the background did not draw again"
 kill "$XSERVER_PID"
