@@ -22,10 +22,8 @@ char message[512];
 Display* display = nullptr;
 OnBattery battery_rule = OnBattery::pause;
 
-// What the X server has told of each window since the monitors were last followed.
-bool obscured[most_background_monitors];  // VisibilityFullyObscured: nothing of it shows
-bool exposed[most_background_monitors];   // a part must be drawn again, even while still
-bool covered[most_background_monitors];   // a client full screen or maximized over it
+// Whether a client full screen or maximized covers each window's monitor.
+bool covered[most_background_monitors];
 bool cover_changed = true;
 bool window_destroyed = false;
 bool powered_down = false;
@@ -34,14 +32,6 @@ bool powered_down = false;
 // trip every two seconds costs nothing measurable.
 constexpr std::int64_t power_check_interval = 2000000;
 std::int64_t power_checked = 0;
-
-void reset_window_facts() {
-    for (int index = 0; index < most_background_monitors; ++index) {
-        obscured[index] = false;
-        exposed[index] = false;
-        covered[index] = false;
-    }
-}
 
 void find_covers() {
     MonitorArea areas[most_background_monitors];
@@ -55,8 +45,8 @@ void find_covers() {
 }
 
 BackgroundView view_of(int slot) {
-    return BackgroundView{covered[slot] || obscured[slot], powered_down, screen_saver_active(),
-                          on_battery(), battery_rule};
+    return BackgroundView{covered[slot] || background_window_obscured(slot), powered_down,
+                          screen_saver_active(), on_battery(), battery_rule};
 }
 
 PacedSurfaceState background_state(int slot) {
@@ -68,7 +58,6 @@ PacedSurfaceState background_state(int slot) {
 
 void draw_frame(int slot) {
     draw_background_frame(slot);
-    exposed[slot] = false;
 }
 
 bool handle_events() {
@@ -88,9 +77,10 @@ bool handle_events() {
                 // table first): as the screensaver's window, its end ends the background.
                 window_destroyed = true;
             } else if (event.type == VisibilityNotify) {
-                obscured[index] = event.xvisibility.state == VisibilityFullyObscured;
+                set_background_window_obscured(index,
+                                               event.xvisibility.state == VisibilityFullyObscured);
             } else if (event.type == Expose) {
-                exposed[index] = true;
+                expose_background_window(index);
             }
             continue;
         }
@@ -107,9 +97,6 @@ bool handle_events() {
     }
     if (monitors_changed) {
         follow_monitors();
-        // The windows may have moved in the table: their facts come anew from the server, which
-        // tells the visibility of a window again when it changes.
-        reset_window_facts();
         cover_changed = true;
     }
     if (cover_changed) {
@@ -124,7 +111,7 @@ bool handle_events() {
     // Standing still, a part shown again gets one frame, so it never shows what was there
     // before; a window that nothing shows of needs none.
     for (int slot = 0; slot < background_window_count(); ++slot) {
-        if (exposed[slot] && !obscured[slot] &&
+        if (background_window_exposed(slot) && !background_window_obscured(slot) &&
             background_state(slot) != PacedSurfaceState::ready) {
             draw_frame(slot);
         }
@@ -156,7 +143,6 @@ int run_background(const SaverOptions& options, const char* program) {
     display = background_display();
     battery_rule = options.on_battery;
     watch_hidden_desktop(display, background_screen());
-    reset_window_facts();
     // Kept moving on battery, the background has nothing to ask the system bus.
     if (battery_rule == OnBattery::pause) {
         start_battery_watch();

@@ -25,6 +25,8 @@ namespace {
 struct BackgroundWindow {
     Window window;
     MonitorArea area;
+    bool obscured;
+    bool exposed;
     SimulationState ribbon;
 };
 
@@ -140,6 +142,8 @@ void make_window(const MonitorArea& area) {
         static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), 0, depth,
         InputOutput, visual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
     entry.area = area;
+    entry.obscured = false;
+    entry.exposed = false;
     describe_window(entry.window, area);
     // An empty input shape: the pointer's clicks and moves fall through to the window under it.
     XShapeCombineRectangles(display, entry.window, ShapeInput, 0, 0, nullptr, 0, ShapeSet,
@@ -433,8 +437,25 @@ int background_window_index(Window window) {
     return -1;
 }
 
+bool background_window_obscured(int index) {
+    return windows[index].obscured;
+}
+
+void set_background_window_obscured(int index, bool obscured) {
+    windows[index].obscured = obscured;
+}
+
+bool background_window_exposed(int index) {
+    return windows[index].exposed;
+}
+
+void expose_background_window(int index) {
+    windows[index].exposed = true;
+}
+
 void draw_background_frame(int index) {
     drawn = index;
+    windows[index].exposed = false;
     glXMakeCurrent(display, windows[index].window, context);
     draw_next_frame_of(&windows[index].ribbon, drawn_surface);
 }

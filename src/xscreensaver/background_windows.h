@@ -32,6 +32,14 @@ const MonitorArea& background_area(int index);
 // The entry of the window `window`, or -1 when it is none of the background's.
 int background_window_index(Window window);
 
+// What the X server told of a window's visibility and exposure, kept with the window, since the
+// server tells it only when it changes: fully obscured (nothing of it shows), and a part to be
+// drawn again (cleared by its next frame).
+bool background_window_obscured(int index);
+void set_background_window_obscured(int index, bool obscured);
+bool background_window_exposed(int index);
+void expose_background_window(int index);
+
 // A window manager that frames its clients puts each window into a frame of its own, which
 // would take the clicks the window lets through: once `event` says so (a ReparentNotify of one
 // of the background's windows), the frames around it, up to the root window, get the same empty

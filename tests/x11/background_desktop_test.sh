@@ -121,6 +121,31 @@ before=$(frames_presented)
 wait_until 5 frames_beyond $((before + 60)) || fail "after the monitors changed the background presented $(($(frames_presented) - before)) frames in 5 s"
 pass "a monitor gone takes its window; a new one, of another size, gets one; both move"
 
+# --- a monitor fully covered stays still when another one goes: the X server told its window's
+# visibility once, and does not tell it again
+frames_stopped() {
+    local before
+    before=$(frames_presented)
+    sleep 0.5
+    [ "$(frames_presented)" -eq "$before" ]
+}
+xdotool windowmove "$normal" 0 0 windowsize "$normal" 800 600
+normal_size_is() {
+    [ "$(window_size "$normal")" = "$1" ]
+}
+wait_until 5 normal_size_is 800x600 || fail "the xlogo is $(window_size "$normal"), not 800x600"
+xrandr --delmonitor right >/dev/null || fail "xrandr cannot remove the right monitor"
+wait_until 5 background_places_are "800x600+0+0 " || fail "with the right monitor gone the windows are at $(background_places)"
+wait_until 5 frames_stopped || fail "the left monitor, fully covered, still draws after the right one went"
+frames=$(frames_presented)
+sleep 3
+[ "$(frames_presented)" -eq "$frames" ] || fail "the left monitor, fully covered, drew $(($(frames_presented) - frames)) frames in 3 s after the right one went"
+xdotool windowsize "$normal" 200 60 windowmove "$normal" 1390 520
+wait_until 5 frames_beyond $((frames + 30)) || fail "uncovered again, the left monitor does not move"
+pass "a monitor fully covered stays still when another goes, and moves once uncovered"
+xrandr --setmonitor right 800/211x600/158+800+0 none >/dev/null || fail "xrandr cannot set the right monitor again"
+wait_until 5 background_has_windows 2 || fail "the right monitor back, the background has ${#BACKGROUND_WINDOWS[@]} windows"
+
 # --- the endings: SIGTERM and SIGINT with 0, silently; a lost X server with 1 and Xlib's line
 for signal in TERM INT; do
     kill "-$signal" "$PROGRAM_PID"
