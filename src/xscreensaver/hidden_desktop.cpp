@@ -5,6 +5,7 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include "saver_rules/standing_still.h"
 #include "xscreensaver/desktop_monitors.h"
 
 namespace {
@@ -78,26 +79,26 @@ void read_daemon_status(Display* display) {
     }
 }
 
-// Whether the client covers its monitor by its state: full screen or maximized both ways, not
-// hidden (iconified or shaded).
-bool covering_state(Display* display, Window client) {
+// The client's state as the window manager keeps it: full screen, maximized both ways, hidden
+// (iconified or shaded).
+WindowOnOutput client_state(Display* display, Window client) {
     unsigned char* items = nullptr;
     const unsigned long count = read_property(display, client, wm_state, XA_ATOM, 64, &items);
-    bool fullscreen = false;
+    WindowOnOutput window{false, false, false, false};
     bool vertically = false;
     bool horizontally = false;
-    bool hidden = false;
     for (unsigned long index = 0; index < count; ++index) {
         const Atom state = reinterpret_cast<unsigned long*>(items)[index];
-        fullscreen = fullscreen || state == state_fullscreen;
+        window.fullscreen = window.fullscreen || state == state_fullscreen;
         vertically = vertically || state == state_maximized_vertically;
         horizontally = horizontally || state == state_maximized_horizontally;
-        hidden = hidden || state == state_hidden;
+        window.minimized = window.minimized || state == state_hidden;
     }
     if (items != nullptr) {
         XFree(items);
     }
-    return !hidden && (fullscreen || (vertically && horizontally));
+    window.maximized = vertically && horizontally;
+    return window;
 }
 
 void add_to_root_events(Display* display, long mask) {
@@ -192,10 +193,10 @@ void find_covered_monitors(Display* display, const MonitorArea* monitors, int co
             continue;  // gone, iconified, or on another workspace where the manager unmaps
         }
         const unsigned long on_desktop = cardinal(display, client, wm_desktop, desktop);
-        if ((on_desktop != desktop && on_desktop != 0xFFFFFFFFu) ||
-            !covering_state(display, client)) {
+        if (on_desktop != desktop && on_desktop != 0xFFFFFFFFu) {
             continue;
         }
+        WindowOnOutput window = client_state(display, client);
         int x = 0;
         int y = 0;
         Window child = 0;
@@ -206,10 +207,10 @@ void find_covered_monitors(Display* display, const MonitorArea* monitors, int co
         const int centre_y = y + attributes.height / 2;
         for (int index = 0; index < count; ++index) {
             const MonitorArea& monitor = monitors[index];
-            if (centre_x >= monitor.x && centre_x < monitor.x + monitor.width &&
-                centre_y >= monitor.y && centre_y < monitor.y + monitor.height) {
-                covered[index] = true;
-            }
+            // A window over several monitors counts for the one its centre is on.
+            window.on_output = centre_x >= monitor.x && centre_x < monitor.x + monitor.width &&
+                               centre_y >= monitor.y && centre_y < monitor.y + monitor.height;
+            covered[index] = covered[index] || covers_output(window);
         }
     }
     if (items != nullptr) {

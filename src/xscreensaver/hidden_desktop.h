@@ -19,8 +19,9 @@ void watch_hidden_desktop(Display* display, int screen);
 // covered_monitors is asked again. Events of other kinds are left alone (false).
 bool is_hidden_desktop_change(Display* display, const XEvent* event);
 
-// For each of the `count` monitors, whether a visible client on the current workspace is full
-// screen or maximized on it (its centre on that monitor). Asks the X server, a few requests per
+// For each of the `count` monitors, whether a visible client on the current workspace covers it
+// by the shared rule (covers_output: full screen or maximized, not minimized), counted for the
+// monitor its centre is on. Asks the X server, a few requests per
 // client: call after a change, not every frame. The background's own `own_count` windows are
 // passed over: their events are the background's.
 void find_covered_monitors(Display* display, const MonitorArea* monitors, int count, bool* covered,
