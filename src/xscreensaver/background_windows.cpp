@@ -44,9 +44,9 @@ int window_count = 0;
 int drawn = 0;
 
 // X errors arrive long after the request: a client that went away between the window
-// manager's list and a look at it, for one. None of them concerns the background's own
-// windows, which only it destroys, so they are let go. Without the handler Xlib would print
-// the error and end the process.
+// manager's list and a look at it, for one. They are let go: the end of one of the background's
+// own windows comes as its DestroyNotify. Without the handler Xlib would print the error and end
+// the process.
 int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/) {
     return 0;
 }
