@@ -62,7 +62,8 @@ configure_file(${vorlin_data}/changelog.in ${vorlin_generated}/changelog @ONLY)
 # time stamp of the input, so every build gives the same bytes. Written when CMake configures, so
 # cpack right after a configure that changes the maintainer packs the new changelog; a build
 # configures again when the page changes.
-set(vorlin_pages ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_data}/vorlin-wayland.6)
+set(vorlin_pages ${vorlin_data}/vorlin.6 ${vorlin_data}/vorlin-saver.6x ${vorlin_data}/vorlin-wayland.6
+                 ${vorlin_data}/vorlin-x11.6)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlin_pages})
 foreach(vorlin_input IN ITEMS ${vorlin_pages} ${vorlin_generated}/changelog)
     get_filename_component(vorlin_name ${vorlin_input} NAME)
@@ -81,7 +82,9 @@ set(VORLIN_INSTALLED_PROGRAMS
     vorlin:${CMAKE_INSTALL_BINDIR}
     # The screensaver where XScreenSaver looks for its programs, under the name the daemon knows
     # it by.
-    vorlin-saver:${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+    vorlin-saver:${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver
+    # The same program on the PATH, for the moving background on X11 desktops, with its page.
+    vorlin-x11:${CMAKE_INSTALL_BINDIR})
 # The Wayland front end beside the program, a command that a user, a compositor's configuration
 # or an idle daemon runs from the PATH.
 if(VORLIN_BUILD_WAYLAND)
@@ -113,7 +116,7 @@ install(CODE "
 # Section 6 holds games and demos; the screensaver's page is in 6x, as the daemon's other
 # programs have theirs, named so that `man vorlin` stays the program's page.
 install(FILES ${vorlin_generated}/vorlin.6.gz ${vorlin_generated}/vorlin-saver.6x.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+              ${vorlin_generated}/vorlin-x11.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # The Wayland front end's page beside the program's, under its own name.
 if(VORLIN_BUILD_WAYLAND)
     install(FILES ${vorlin_generated}/vorlin-wayland.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -96,6 +96,43 @@ TEST(SaverOptions, AcceptsEveryFormAndPicksTheWindowByPrecedence) {
     }
 }
 
+// The background is started from a session, by the user: its own windows, never the daemon's
+// (the variable is not read, and a failed start ends at once), and its rule on battery.
+TEST(SaverOptions, BackgroundTakesNoWindowAndKeepsItsBatteryRule) {
+    struct BackgroundCase {
+        std::vector<const char*> arguments;
+        const char* environment_window;
+        OnBattery on_battery;
+        std::int64_t delay;
+    };
+    const BackgroundCase cases[] = {
+        {{"--background"}, unset, OnBattery::pause, 30000},
+        {{"-background", "--delay", "50000"}, unset, OnBattery::pause, 50000},
+        {{"--background", "--on-battery", "keep"}, unset, OnBattery::keep, 30000},
+        {{"--on-battery=keep", "--background"}, unset, OnBattery::keep, 30000},
+        {{"--background", "--on-battery=keep", "--on-battery=pause"},
+         unset,
+         OnBattery::pause,
+         30000},
+        // A session may have the daemon's variable set from somewhere: it is not read.
+        {{"--background"}, "0x400001", OnBattery::pause, 30000},
+        {{"--background"}, "junk", OnBattery::pause, 30000},
+    };
+    for (const BackgroundCase& c : cases) {
+        SCOPED_TRACE(describe(c.arguments, c.environment_window));
+        const OptionResult result = parse(c.arguments, c.environment_window);
+        ASSERT_EQ(result.error, OptionError::none) << "culprit: " << result.culprit;
+        EXPECT_EQ(result.options.source, WindowSource::background);
+        EXPECT_EQ(result.options.on_battery, c.on_battery);
+        EXPECT_EQ(result.options.delay_microseconds, c.delay);
+        EXPECT_FALSE(result.options.under_daemon);
+    }
+    // The rule alone changes nothing else: without --background, the saver as before.
+    const OptionResult saver = parse({"--root", "--on-battery=keep"}, unset);
+    EXPECT_EQ(saver.error, OptionError::none);
+    EXPECT_EQ(saver.options.source, WindowSource::root);
+}
+
 struct BadCase {
     std::vector<const char*> arguments;
     const char* environment_window;
@@ -163,6 +200,21 @@ TEST(SaverOptions, RefusesMalformedInputNamingTheFirstCulprit) {
         {{"--frobnicate", "--window-id", "x"}, unset, unknown, "--frobnicate"},
         {{"--delay", "x", "--frobnicate"}, unset, bad_delay, "x"},
         {{"--frobnicate", "--help"}, unset, unknown, "--frobnicate"},
+        // The background draws in windows of its own: a window to draw in goes against it.
+        {{"--background", "--root"}, unset, OptionError::background_with_window, "--root"},
+        {{"--window-id=5", "--background"},
+         unset,
+         OptionError::background_with_window,
+         "--window-id=5"},
+        {{"--background=1"}, unset, unknown, "--background=1"},
+        // Its rule on battery: pause or keep, nothing else.
+        {{"--background", "--on-battery", "never"},
+         unset,
+         OptionError::malformed_on_battery,
+         "never"},
+        {{"--on-battery=Keep", "--background"}, unset, OptionError::malformed_on_battery, "Keep"},
+        {{"--on-battery="}, unset, OptionError::malformed_on_battery, ""},
+        {{"--background", "--on-battery"}, unset, missing, "--on-battery"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(describe(c.arguments, c.environment_window));
@@ -205,6 +257,12 @@ TEST(SaverOptions, ErrorLineNamesTheProgramAndTheCulpritOnOneLine) {
          unset,
          "vorlin: malformed delay 'fast' for --delay (microseconds, 0 to 10000000)"},
         {{"stray"}, unset, "vorlin: unexpected argument 'stray'"},
+        {{"--background", "--on-battery", "never"},
+         unset,
+         "vorlin: malformed value 'never' for --on-battery (pause or keep)"},
+        {{"--background", "--root"},
+         unset,
+         "vorlin: --background draws in windows of its own: '--root' cannot go with it"},
     };
     for (const MessageCase& c : cases) {
         SCOPED_TRACE(describe(c.arguments, c.environment_window));

@@ -6,10 +6,11 @@
 #include <cstring>
 
 #include "core/monotonic_clock.h"
-#include "frame/frame_deadline.h"
 #include "frame/frame_sequence.h"
+#include "frame/paced_frames.h"
+#include "posix/ending_signals.h"
 #include "render/frame_surface.h"
-#include "xscreensaver/ending_signals.h"
+#include "xscreensaver/background_loop.h"
 #include "xscreensaver/frame_rate_overlay.h"
 #include "xscreensaver/glx_context.h"
 #include "xscreensaver/ribbon_seed.h"
@@ -64,21 +65,27 @@ int failed_start(const SaverOptions& options, int status) {
 // stages and the picture, then a sleep to the next deadline, woken by X events (so a new size
 // or the window's end is seen during the sleep) and by the ending signals, which are looked at
 // between frames.
-void run_frames(std::int64_t delay) {
-    std::int64_t due = monotonic_microseconds();
-    for (;;) {
-        if (!handle_window_events() || ending_requested()) {
-            return;
-        }
-        const std::int64_t left = due - monotonic_microseconds();
-        if (left > 0) {
-            wait_for_input(saver_connection(), left);
-            continue;  // woken early, or on time: the events and the clock once more
-        }
-        draw_next_frame(saver_window_surface);
-        due = next_frame_deadline(due, monotonic_microseconds(), delay);
-    }
+bool handle_saver_events() {
+    return handle_window_events() && !ending_requested();
 }
+
+void draw_saver_frame(int /*slot*/) {
+    draw_next_frame(saver_window_surface);
+}
+
+// A deadline passed already while the loop looked at the others waits no time at all; only a
+// negative one waits for input alone.
+void wait_for_saver_input(std::int64_t deadline) {
+    std::int64_t left = -1;
+    if (deadline >= 0) {
+        left = deadline - monotonic_microseconds();
+        left = left < 0 ? 0 : left;
+    }
+    wait_for_input(saver_connection(), left);
+}
+
+const PacedFrameCalls saver_frame_calls = {monotonic_microseconds, handle_saver_events, 1, nullptr,
+                                           draw_saver_frame,       wait_for_saver_input};
 
 }  // namespace
 
@@ -88,7 +95,11 @@ int main(int argc, char** argv) {
     const SaverOptions& options = parsed.options;
     // Before the graphics library starts any thread, so that all of them leave the signals to
     // the saver's own.
-    start_ending_watch(options.under_daemon);
+    // The daemon expects its programs to end by the signal; a background in a user's session
+    // ends like any program of the session, with 0.
+    const bool background = options.source == WindowSource::background;
+    start_ending_watch(EndingRule{background ? EndingWay::with_status : EndingWay::by_signal, 0,
+                                  default_ending_grace, options.under_daemon});
     if (parsed.error != OptionError::none) {
         format_option_error(parsed, program, message, sizeof message);
         print_line(message);
@@ -98,6 +109,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         write_usage(stdout, program);
         return 0;
+    }
+    if (background) {
+        return run_background(options, program);
     }
     if (!open_saver_window(options, program, message, sizeof message)) {
         print_line(message);
@@ -114,10 +128,10 @@ int main(int argc, char** argv) {
     // One saver per monitor starts at the same second under the daemon: the screen and the
     // window's place on it give each its own path.
     start_frames(ribbon_seed_offset(saver_screen_number(), saver_window_x(), saver_window_y()));
-    run_frames(options.delay_microseconds);
+    run_paced_frames(saver_frame_calls, options.delay_microseconds);
     close_saver_window();
     if (ending_requested()) {
-        end_by_ending_signal();
+        end_as_requested();
     }
     return 0;
 }

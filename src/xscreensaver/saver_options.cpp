@@ -39,13 +39,16 @@ OptionResult parse_saver_options(int argc, const char* const* argv,
 
     bool window_option = false;
     bool root_option = false;
+    bool background_option = false;
+    const char* window_word = nullptr;  // the last --window-id or --root, for the error
     for (int index = 1; index < argc; ++index) {
         const char* argument = argv[index];
         OptionWord word{};
         if (!read_option_word(argument, &word)) {
             return failed(result, OptionError::unexpected_argument, argument);
         }
-        if (is_named(word, "window-id") || is_named(word, "delay")) {
+        if (is_named(word, "window-id") || is_named(word, "delay") ||
+            is_named(word, "on-battery")) {
             const char* value = word.value;
             if (value == nullptr) {
                 if (index + 1 >= argc) {
@@ -58,6 +61,15 @@ OptionResult parse_saver_options(int argc, const char* const* argv,
                     return failed(result, OptionError::malformed_window_id, value);
                 }
                 window_option = true;
+                window_word = argument;
+            } else if (is_named(word, "on-battery")) {
+                if (std::strcmp(value, "pause") == 0) {
+                    result.options.on_battery = OnBattery::pause;
+                } else if (std::strcmp(value, "keep") == 0) {
+                    result.options.on_battery = OnBattery::keep;
+                } else {
+                    return failed(result, OptionError::malformed_on_battery, value);
+                }
             } else if (!parse_frame_delay(value, &result.options.delay_microseconds)) {
                 return failed(result, OptionError::malformed_delay, value);
             }
@@ -69,6 +81,9 @@ OptionResult parse_saver_options(int argc, const char* const* argv,
         }
         if (is_named(word, "root")) {
             root_option = true;
+            window_word = argument;
+        } else if (is_named(word, "background")) {
+            background_option = true;
         } else if (is_named(word, "fps")) {
             result.options.show_frame_rate = true;
         } else if (is_named(word, "help") || is_named(word, "h")) {
@@ -79,7 +94,13 @@ OptionResult parse_saver_options(int argc, const char* const* argv,
         }
     }
 
-    if (window_option) {
+    if (background_option) {
+        if (window_word != nullptr) {
+            return failed(result, OptionError::background_with_window, window_word);
+        }
+        result.options.source = WindowSource::background;
+        result.options.under_daemon = false;
+    } else if (window_option) {
         // The settings' preview passes its own window and the variable too: the option wins,
         // and the variable is not read.
         result.options.source = WindowSource::named;
@@ -120,6 +141,12 @@ void format_option_error(const OptionResult& result, const char* program, char* 
         case OptionError::malformed_delay:
             form = "%s: malformed delay '%s' for --delay (microseconds, 0 to 10000000)";
             break;
+        case OptionError::malformed_on_battery:
+            form = "%s: malformed value '%s' for --on-battery (pause or keep)";
+            break;
+        case OptionError::background_with_window:
+            form = "%s: --background draws in windows of its own: '%s' cannot go with it";
+            break;
         case OptionError::unexpected_argument:
             form = "%s: unexpected argument '%s'";
             break;
@@ -134,9 +161,12 @@ void write_usage(std::FILE* stream, const char* program) {
     // Nothing useful is left to do when the stream cannot be written.
     static_cast<void>(std::fprintf(
         stream,
-        "usage: %s [--window-id ID | --root] [--delay MICROSECONDS] [--fps]\n"
+        "usage: %s [--window-id ID | --root | --background [--on-battery pause|keep]]\n"
+        "          [--delay MICROSECONDS] [--fps]\n"
         "  --window-id ID        draw in the window ID (decimal, or 0x and hexadecimal)\n"
         "  --root                draw in the root window\n"
+        "  --background          draw a ribbon on every monitor under all other windows\n"
+        "  --on-battery WHAT     on battery the background pauses (default) or keeps moving\n"
         "  --delay MICROSECONDS  time from one frame to the next (default 30000)\n"
         "  --fps                 show the frame rate in the top left corner\n"
         "  --help                show this and exit\n"

@@ -182,6 +182,8 @@ bool open_saver_window(const SaverOptions& options, const char* program, char* m
         case WindowSource::own_window:
             info = make_own_window(options, program, message, size);
             break;
+        case WindowSource::background:
+            break;  // the background's windows are its own (background_windows.h)
     }
     if (info == nullptr) {
         return false;

@@ -3,7 +3,8 @@
 # line gives the line and the usage, status 2; a window that does not exist, a display without
 # GLX or none at all, one line and status 1. Started by the daemon (XSCREENSAVER_WINDOW set),
 # which would restart a saver that exits at once, it prints the same once and waits, using no
-# processor time, until SIGTERM ends it with that status.
+# processor time, until SIGTERM ends it with that status. The background (--background) is a
+# program of the user's session: it ends at once, the variable set or not.
 # Usage: saver_bad_input_test.sh SAVER TEST_CLIENT
 source "$(dirname "$0")/saver.sh"
 require_tools xwininfo
@@ -36,6 +37,11 @@ rows=(
     "daemon: malformed variable|XSCREENSAVER_WINDOW=junk --root|2|vorlin: malformed window id 'junk' in XSCREENSAVER_WINDOW (decimal, or 0x and hexadecimal digits)"
     "daemon: unknown option|XSCREENSAVER_WINDOW=$window --root --frobnicate|2|vorlin: unknown option '--frobnicate'"
     "daemon: no GLX|DISPLAY=$no_glx XSCREENSAVER_WINDOW=$window --root|1|vorlin: display '$no_glx' has no OpenGL (no GLX extension)"
+    "background with a window|--background --root|2|vorlin: --background draws in windows of its own: '--root' cannot go with it"
+    "background, malformed battery rule|--background --on-battery=never|2|vorlin: malformed value 'never' for --on-battery (pause or keep)"
+    "background: no display|UNSET_DISPLAY --background|1|vorlin: cannot open the X display: DISPLAY is not set"
+    "background: no GLX|DISPLAY=$no_glx --background|1|vorlin: display '$no_glx' has no OpenGL (no GLX extension)"
+    "background, with the daemon's variable: no GLX|DISPLAY=$no_glx XSCREENSAVER_WINDOW=$window --background|1|vorlin: display '$no_glx' has no OpenGL (no GLX extension)"
 )
 
 for row in "${rows[@]}"; do

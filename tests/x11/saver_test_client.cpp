@@ -9,6 +9,12 @@
 //     until the input ends, so a window ends only when it is destroyed, never because its owner
 //     left.
 //
+//   saver_test_client desktop GEOMETRY
+//     Stands in for a desktop's own window (a file manager's icons): a grey window of the
+//     desktop's type (_NET_WM_WINDOW_TYPE_DESKTOP) at WIDTHxHEIGHT+X+Y. Prints its id as 0x...,
+//     then a line for each click and key it receives, "button B at X Y" (on the screen) and
+//     "key", until it is ended.
+//
 //   saver_test_client next-second
 //     Returns just after the monotonic clock's next whole second, so that programs started
 //     next read the same whole second, as savers on several screens do under the daemon.
@@ -19,6 +25,7 @@
 //     the child subreaper), waits up to 5 s more for it and prints one line: "ended N.N s after
 //     its parent by signal S", "... with status S", or "still running 5 s after its parent",
 //     when it ends it with SIGKILL. So the orphan is always collected, never left to init.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -75,6 +82,46 @@ int make_windows(int count, char** geometries) {
     }
     XCloseDisplay(display);
     return 0;
+}
+
+int make_desktop_window(const char* geometry) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "saver_test_client: cannot open the display\n");
+        return 1;
+    }
+    unsigned width = 0;
+    unsigned height = 0;
+    int x = 0;
+    int y = 0;
+    if (std::sscanf(geometry, "%ux%u+%d+%d", &width, &height, &x, &y) != 4) {
+        std::fprintf(stderr, "saver_test_client: not WIDTHxHEIGHT+X+Y: %s\n", geometry);
+        return 2;
+    }
+    const int screen = DefaultScreen(display);
+    const unsigned long grey = 0x606060;
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, width,
+                                              height, 0, grey, grey);
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+    XStoreName(display, window, "desktop");
+    XSelectInput(display, window, ButtonPressMask | KeyPressMask);
+    XMapWindow(display, window);
+    XSync(display, False);
+    std::printf("0x%lx\n", window);
+    std::fflush(stdout);
+    for (;;) {
+        XEvent event{};
+        XNextEvent(display, &event);
+        if (event.type == ButtonPress) {
+            std::printf("button %u at %d %d\n", event.xbutton.button, event.xbutton.x_root,
+                        event.xbutton.y_root);
+        } else if (event.type == KeyPress) {
+            std::printf("key\n");
+        }
+        std::fflush(stdout);
+    }
 }
 
 int wait_for_next_second() {
@@ -163,14 +210,18 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "windows") == 0) {
         return make_windows(argc - 2, argv + 2);
     }
+    if (argc == 3 && std::strcmp(argv[1], "desktop") == 0) {
+        return make_desktop_window(argv[2]);
+    }
     if (argc == 2 && std::strcmp(argv[1], "next-second") == 0) {
         return wait_for_next_second();
     }
     if (argc >= 4 && std::strcmp(argv[1], "orphan") == 0) {
         return run_orphan(std::strtod(argv[2], nullptr), argv + 3);
     }
-    std::fprintf(stderr,
-                 "usage: saver_test_client windows [GEOMETRY...] | next-second | orphan SECONDS "
-                 "COMMAND...\n");
+    std::fprintf(
+        stderr,
+        "usage: saver_test_client windows [GEOMETRY...] | desktop GEOMETRY | next-second | "
+        "orphan SECONDS COMMAND...\n");
     return 2;
 }
