@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "wayland/wayland_connection.h"
 
@@ -58,9 +59,10 @@ void use_keymap(void* /*data*/, wl_keyboard* /*keyboard*/, std::uint32_t format,
     xkb_keymap* fresh =
         keymap_context == nullptr
             ? nullptr
-            // By its length: the compositor's text usually ends in a NUL, but nothing says it must,
-            // and the mapping ends where the size says.
-            : xkb_keymap_new_from_buffer(keymap_context, static_cast<const char*>(mapped), size,
+            // By its length: the text ends at its first NUL, usually the last byte, but nothing
+            // says there is one, and the mapping ends where the size says.
+            : xkb_keymap_new_from_buffer(keymap_context, static_cast<const char*>(mapped),
+                                         strnlen(static_cast<const char*>(mapped), size),
                                          XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(mapped, size);
     if (fresh == nullptr) {
