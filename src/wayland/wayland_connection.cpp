@@ -192,10 +192,9 @@ void note_global(void* /*data*/, wl_registry* /*registry*/, std::uint32_t name,
         globals.decorations =
             bind<zxdg_decoration_manager_v1>(name, &zxdg_decoration_manager_v1_interface, 1);
     } else if (is(interface, zwlr_foreign_toplevel_manager_v1_interface) &&
-               globals.window_list == nullptr) {
+               globals.window_list_name == 0) {
+        globals.window_list_name = name;
         globals.window_list_version = lower(version, window_list_version);
-        globals.window_list = bind<zwlr_foreign_toplevel_manager_v1>(
-            name, &zwlr_foreign_toplevel_manager_v1_interface, globals.window_list_version);
     } else if (is(interface, zwlr_output_power_manager_v1_interface) &&
                globals.output_power == nullptr) {
         globals.output_power =

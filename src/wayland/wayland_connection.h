@@ -45,7 +45,9 @@ struct WaylandGlobals {
     std::uint32_t layer_shell_version;
     zxdg_output_manager_v1* output_layout;
     zxdg_decoration_manager_v1* decorations;
-    zwlr_foreign_toplevel_manager_v1* window_list;  // the desktop's windows, where offered
+    // The desktop's windows, where offered: bound only by the part that listens to it, since the
+    // compositor lists every window as soon as it is bound.
+    std::uint32_t window_list_name;
     std::uint32_t window_list_version;
     zwlr_output_power_manager_v1* output_power;  // the outputs' power modes, where offered
     OutputRecord outputs[most_outputs];

@@ -25,6 +25,7 @@ struct ListedWindow {
 };
 
 ListedWindow windows[most_windows];
+zwlr_foreign_toplevel_manager_v1* window_list = nullptr;
 bool listening = false;
 
 void note_title(void* /*data*/, zwlr_foreign_toplevel_handle_v1* /*handle*/,
@@ -106,7 +107,7 @@ void note_window(void* /*data*/, zwlr_foreign_toplevel_manager_v1* /*manager*/,
 
 void note_list_finished(void* /*data*/, zwlr_foreign_toplevel_manager_v1* manager) {
     zwlr_foreign_toplevel_manager_v1_destroy(manager);
-    wayland().window_list = nullptr;
+    window_list = nullptr;
     listening = false;
     for (ListedWindow& window : windows) {
         if (window.handle != nullptr) {
@@ -121,11 +122,14 @@ const zwlr_foreign_toplevel_manager_v1_listener list_listener = {note_window, no
 }  // namespace
 
 void start_window_cover() {
-    zwlr_foreign_toplevel_manager_v1* list = wayland().window_list;
-    if (list == nullptr || listening) {
+    const WaylandGlobals& globals = wayland();
+    if (globals.window_list_name == 0 || listening) {
         return;
     }
-    zwlr_foreign_toplevel_manager_v1_add_listener(list, &list_listener, nullptr);
+    window_list = static_cast<zwlr_foreign_toplevel_manager_v1*>(
+        wl_registry_bind(globals.registry, globals.window_list_name,
+                         &zwlr_foreign_toplevel_manager_v1_interface, globals.window_list_version));
+    zwlr_foreign_toplevel_manager_v1_add_listener(window_list, &list_listener, nullptr);
     listening = true;
 }
 
