@@ -49,7 +49,7 @@ EGLConfig best_config(const EGLConfig* configs, EGLint count) {
     int best = 0;
     int best_rank = -1;
     for (EGLint index = 0; index < count; ++index) {
-        const EGLConfig config = configs[index];
+        EGLConfig config = configs[index];
         const bool opaque = attribute(config, EGL_ALPHA_SIZE) == 0;
         const bool eight_bits = attribute(config, EGL_RED_SIZE) == 8 &&
                                 attribute(config, EGL_GREEN_SIZE) == 8 &&

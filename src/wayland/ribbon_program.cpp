@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <numeric>
 
 #include "core/monotonic_clock.h"
 #include "frame/paced_frames.h"
@@ -55,14 +57,14 @@ int chosen_threads = driver_rasteriser_threads;
 
 std::int64_t expected_pixels() {
     const WaylandGlobals& globals = wayland();
-    std::int64_t pixels = 0;
     if (layers) {
-        for (const OutputRecord& output : globals.outputs) {
-            if (output.present) {
-                pixels += static_cast<std::int64_t>(output.width) * output.height;
-            }
-        }
-        return pixels;
+        return std::accumulate(
+            std::begin(globals.outputs), std::end(globals.outputs), std::int64_t{0},
+            [](std::int64_t pixels, const OutputRecord& output) {
+                return output.present
+                           ? pixels + static_cast<std::int64_t>(output.width) * output.height
+                           : pixels;
+            });
     }
     // The window: the largest output's when it asks for full screen, else its default size at
     // the largest output scale.

@@ -21,32 +21,32 @@
 namespace {
 
 struct RibbonSurface {
-    bool open;
-    std::uint32_t output_name;  // the layers: the output covered
-    int output_slot;            // the layers: its slot; -1 for the window
+    SimulationState ribbon{};
+    FrameRateMeter meter{};
 
-    wl_surface* surface;
-    xdg_surface* window_surface;
-    xdg_toplevel* toplevel;
-    zwlr_layer_surface_v1* layer_surface;
-    wl_callback* frame_callback;  // a frame is presented and its callback has not come yet
-    EglWindow egl;
+    wl_surface* surface = nullptr;
+    xdg_surface* window_surface = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    zwlr_layer_surface_v1* layer_surface = nullptr;
+    // A frame is presented and its callback has not come yet.
+    wl_callback* frame_callback = nullptr;
+    EglWindow egl{nullptr, nullptr};
 
-    bool configured;
-    bool closed;
+    PixelSize logical = default_window_size;  // as configured, in logical pixels
+    PixelSize drawn = {0, 0};                 // the buffers' size in pixels
+    int drawn_scale = 0;                      // the buffer scale they are drawn at
+    int output_slot = -1;                     // the layers: the output's slot; -1 for the window
+    std::uint32_t output_name = 0;            // the layers: the output covered
+    std::uint32_t entered_outputs = 0;        // the window: slots of the outputs it is on
 
     // The window's size as its last toplevel configure asked for it, until the xdg_surface
     // configure that completes it.
-    std::uint32_t asked_width;
-    std::uint32_t asked_height;
+    std::uint32_t asked_width = 0;
+    std::uint32_t asked_height = 0;
 
-    PixelSize logical;              // as configured, in logical pixels
-    PixelSize drawn;                // the buffers' size in pixels
-    int drawn_scale;                // the buffer scale they are drawn at
-    std::uint32_t entered_outputs;  // the window: slots of the outputs it is on
-
-    SimulationState ribbon;
-    FrameRateMeter meter;
+    bool open = false;
+    bool configured = false;
+    bool closed = false;
 };
 
 SurfacePlace place = SurfacePlace::window;

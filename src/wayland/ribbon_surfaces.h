@@ -25,37 +25,37 @@ constexpr int window_entry = 0;
 // What every surface of the run is; set once, before the first opens.
 void set_ribbon_surfaces(SurfacePlace place, bool fullscreen, bool show_frame_rate);
 
-// Opens the surface of an entry and starts its ribbon, seeded from the clock's whole seconds plus
-// `seed_offset`: the window, or the layer surface of the output in the slot `entry`. Makes the
-// surface and its role, commits it for the first configure, and makes its EGL window (EGL must be
-// started). False with one line, "PROGRAM: ...", in `message` on failure.
-bool open_ribbon_surface(int entry, std::uint32_t seed_offset, const char* program, char* message,
+// Opens the surface of the entry `index` and starts its ribbon, seeded from the clock's whole
+// seconds plus `seed_offset`: the window, or the layer surface of the output in the slot `index`.
+// Makes the surface and its role, commits it for the first configure, and makes its EGL window (EGL
+// must be started). False with one line, "PROGRAM: ...", in `message` on failure.
+bool open_ribbon_surface(int index, std::uint32_t seed_offset, const char* program, char* message,
                          std::size_t size);
 
 // Destroys the entry's surface, if it is open, and everything of it.
-void close_ribbon_surface(int entry);
+void close_ribbon_surface(int index);
 
-bool ribbon_surface_open(int entry);
+bool ribbon_surface_open(int index);
 
 // The registry name of the output a layer surface covers.
-std::uint32_t ribbon_surface_output(int entry);
+std::uint32_t ribbon_surface_output(int index);
 
 // Configured, and the compositor wants a frame: the last one's callback has come.
-bool ribbon_surface_wants_frame(int entry);
+bool ribbon_surface_wants_frame(int index);
 
 // The compositor closed the window (the user asked it to), or the layer surface.
-bool ribbon_surface_closed(int entry);
+bool ribbon_surface_closed(int index);
 
 // Draws and presents the entry's next frame at its current size and scale. False when EGL could
 // not make it current or swap its buffers.
-bool draw_ribbon_frame(int entry);
+bool draw_ribbon_frame(int index);
 
 // The entry whose surface this is; -1 if none.
 int ribbon_entry_of(const wl_surface* surface);
 
 // The pixels of a frame of the entry's, for the rasteriser's threads: its buffers' size once
 // drawn, before that the size expected.
-std::int64_t ribbon_surface_pixels(int entry);
+std::int64_t ribbon_surface_pixels(int index);
 
 // Around a new EGL context: every EGL window closed, then made again on the new context at the
 // size it had, the fixed render state set again on the first frame.

@@ -282,7 +282,8 @@ bool connect_wayland(const char* program, char* message, std::size_t size) {
     wl_registry_add_listener(globals.registry, &registry_listener, nullptr);
     // The globals; then what the outputs and their places say about themselves, which the
     // compositor sends once they are bound.
-    if (!wayland_round_trip() || !wayland_round_trip()) {
+    const bool globals_known = wayland_round_trip();
+    if (!globals_known || !wayland_round_trip()) {
         if (!ending_requested()) {
             describe_connection_failure(program, message, size);
         }

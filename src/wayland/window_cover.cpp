@@ -2,7 +2,9 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "saver_rules/standing_still.h"
 #include "wayland/wayland_connection.h"
@@ -94,15 +96,16 @@ const zwlr_foreign_toplevel_handle_v1_listener window_listener = {
 
 void note_window(void* /*data*/, zwlr_foreign_toplevel_manager_v1* /*manager*/,
                  zwlr_foreign_toplevel_handle_v1* handle) {
-    for (ListedWindow& window : windows) {
-        if (window.handle == nullptr) {
-            window = ListedWindow{};
-            window.handle = handle;
-            zwlr_foreign_toplevel_handle_v1_add_listener(handle, &window_listener, &window);
-            return;
-        }
+    ListedWindow* free_entry =
+        std::find_if(std::begin(windows), std::end(windows),
+                     [](const ListedWindow& window) { return window.handle == nullptr; });
+    if (free_entry == std::end(windows)) {
+        zwlr_foreign_toplevel_handle_v1_destroy(handle);
+        return;
     }
-    zwlr_foreign_toplevel_handle_v1_destroy(handle);
+    *free_entry = ListedWindow{};
+    free_entry->handle = handle;
+    zwlr_foreign_toplevel_handle_v1_add_listener(handle, &window_listener, free_entry);
 }
 
 void note_list_finished(void* /*data*/, zwlr_foreign_toplevel_manager_v1* manager) {
