@@ -5,7 +5,8 @@
 # OpenGL through EGL give one line saying what is missing and what to use instead, status 1, and
 # leave no process behind (the background and the screensaver say it once for every output). A
 # compositor that accepts the connection and never answers: SIGTERM or SIGINT during the start-up
-# ends the program at once with 0, silently, in each role. A compositor killed under the program,
+# ends the program at once with 0, silently, in each role, and with the compositor stopped under
+# it (SIGSTOP), SIGTERM ends it within a second with 0. A compositor killed under the program,
 # in each role: one line, status 1, within a second, and no process left spinning. --help asks
 # for the usage wherever it is, and a usage that cannot be written is a failure.
 # Usage: bad_input_test.sh PROGRAM TEST_CLIENT BARE_COMPOSITOR
@@ -133,6 +134,24 @@ for row in "TERM|" "TERM|--background" "INT|--overlay" "TERM|--fullscreen"; do
     expect_program_end 1 0 "SIG$signal while the compositor does not answer (${role:-window})"
 done
 pass "a compositor that never answers: SIGTERM and SIGINT end the start-up at once with 0, silently, in each role"
+
+# --- the compositor stopped under it (it answers nothing, and releases no buffer): SIGTERM still
+# ends the program within a second with 0, silently, in each role
+for role in window --background --overlay; do
+    arguments=()
+    [ "$role" = window ] || arguments=("$role")
+    program_start "$program" "${arguments[@]}"
+    wait_for_ribbon HEADLESS-1 "$WORK/before-stop.png" 50 10
+    kill -STOP "$SWAY_PID"
+    kill -TERM "$PROGRAM_PID"
+    program_wait_exit 1
+    ended=$?
+    kill -CONT "$SWAY_PID"
+    [ "$ended" -eq 0 ] || fail "$role: with its compositor stopped, SIGTERM did not end the program within a second"
+    [ "$PROGRAM_STATUS" -eq 0 ] || fail "$role: with its compositor stopped, SIGTERM gave status $PROGRAM_STATUS, not 0"
+    expect_silent_program "$role, its compositor stopped"
+done
+pass "its compositor stopped, SIGTERM ends it within a second with 0, silently, in each role"
 
 # --- the compositor killed under it, in each role
 gone="$name: the Wayland compositor went away (display '"
