@@ -19,6 +19,9 @@ packages=(
     # terminal for a window and jq for sway's answers
     libwayland-dev wayland-protocols libegl-dev libxkbcommon-dev pkgconf
     sway swayidle xwayland grim wtype foot jq
+    # the other compositors it is tested under (KWin and mutter on a session bus of their own;
+    # KWin's screenshots through D-Bus from Debian's Python)
+    weston cage kwin-wayland mutter dbus-daemon python3-dbus
     # installation and the Debian package; the desktop entry's icon, AppStream metainfo; the
     # package's screensaver under MATE's screensaver with a session bus and settings of its own
     desktop-file-utils man-db groff-base dpkg-dev file binutils lintian appstream
