@@ -37,6 +37,7 @@ struct GoodCase {
     bool fullscreen;
     std::int64_t delay;
     bool show_frame_rate;
+    OnBattery on_battery = OnBattery::pause;
 };
 
 TEST(WaylandOptions, AcceptsEveryForm) {
@@ -62,6 +63,24 @@ TEST(WaylandOptions, AcceptsEveryForm) {
         {{"--delay", "007"}, window, false, 7, false},
         // A later delay overrides an earlier one.
         {{"--delay", "5", "--overlay", "--delay=7"}, overlay, false, 7, false},
+        // On battery: keep moving or pause (the default), as the next argument or after "=";
+        // the later wins.
+        {{"--background", "--on-battery=keep"}, background, false, 30000, false, OnBattery::keep},
+        {{"--on-battery", "keep", "--background"},
+         background,
+         false,
+         30000,
+         false,
+         OnBattery::keep},
+        {{"--on-battery=keep", "-on-battery", "pause"},
+         window,
+         false,
+         30000,
+         false,
+         OnBattery::pause},
+        // "--" ends the options; nothing need follow it.
+        {{"--"}, window, false, 30000, false},
+        {{"--background", "--fps", "--"}, background, false, 30000, true},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(describe(c.arguments));
@@ -71,6 +90,7 @@ TEST(WaylandOptions, AcceptsEveryForm) {
         EXPECT_EQ(result.options.fullscreen, c.fullscreen);
         EXPECT_EQ(result.options.delay_microseconds, c.delay);
         EXPECT_EQ(result.options.show_frame_rate, c.show_frame_rate);
+        EXPECT_EQ(result.options.on_battery, c.on_battery);
         EXPECT_FALSE(result.options.help);
     }
 }
@@ -87,7 +107,10 @@ TEST(WaylandOptions, RefusesMalformedInputNamingTheFirstCulprit) {
         {{"---overlay"}, "vorlin-wayland: unknown option '---overlay'"},
         {{"--Overlay"}, "vorlin-wayland: unknown option '--Overlay'"},
         {{"--over"}, "vorlin-wayland: unknown option '--over'"},
-        {{"--"}, "vorlin-wayland: unknown option '--'"},
+        {{"---"}, "vorlin-wayland: unknown option '---'"},
+        // After "--" every word is an argument, and the program takes none.
+        {{"--", "--background"}, "vorlin-wayland: unexpected argument '--background'"},
+        {{"--fps", "--", "--", "x"}, "vorlin-wayland: unexpected argument '--'"},
         {{"--fps=yes"}, "vorlin-wayland: unknown option '--fps=yes'"},
         {{"--background=1"}, "vorlin-wayland: unknown option '--background=1'"},
         // The X saver's options mean nothing here.
@@ -132,6 +155,18 @@ TEST(WaylandOptions, RefusesMalformedInputNamingTheFirstCulprit) {
         {{"--frob", "--delay", "x"}, "vorlin-wayland: unknown option '--frob'"},
         {{"--delay", "x", "--frob"},
          "vorlin-wayland: malformed delay 'x' for --delay (microseconds, 0 to 10000000)"},
+        // On battery: keep or pause, nothing else.
+        {{"--on-battery"}, "vorlin-wayland: option '--on-battery' needs a value"},
+        {{"--on-battery=stop"},
+         "vorlin-wayland: malformed value 'stop' for --on-battery (keep or pause)"},
+        {{"--on-battery", "Keep"},
+         "vorlin-wayland: malformed value 'Keep' for --on-battery (keep or pause)"},
+        {{"--on-battery="}, "vorlin-wayland: malformed value '' for --on-battery (keep or pause)"},
+        // A value that looks like --help is the option's value, and --help after "--" an
+        // argument: neither asks for the usage.
+        {{"--delay", "--help"},
+         "vorlin-wayland: malformed delay '--help' for --delay (microseconds, 0 to 10000000)"},
+        {{"--", "--help"}, "vorlin-wayland: unexpected argument '--help'"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(describe(c.arguments));
@@ -141,18 +176,23 @@ TEST(WaylandOptions, RefusesMalformedInputNamingTheFirstCulprit) {
     }
 }
 
-// --help stops the reading, so what follows it is not judged; -h is the same.
-TEST(WaylandOptions, HelpWinsOverWhatFollows) {
+// --help asks for the usage wherever it is, before or after a fault, so the order of the words
+// does not change the answer; -h is the same.
+TEST(WaylandOptions, HelpWinsWhereverItIs) {
     for (const std::vector<const char*>& arguments : {std::vector<const char*>{"--help"},
                                                       {"-h"},
                                                       {"--overlay", "--help", "--frobnicate"},
-                                                      {"--background", "-help", "--overlay"}}) {
+                                                      {"--frobnicate", "--help"},
+                                                      {"--background", "-help", "--overlay"},
+                                                      {"--overlay", "--background", "-h"},
+                                                      {"--delay", "x", "--help"},
+                                                      {"--help", "--"},
+                                                      {"stray", "--help"}}) {
         SCOPED_TRACE(describe(arguments));
         const WaylandOptionResult result = parse(arguments);
         EXPECT_EQ(result.error, WaylandOptionError::none);
         EXPECT_TRUE(result.options.help);
     }
-    EXPECT_EQ(parse({"--frobnicate", "--help"}).error, WaylandOptionError::unknown_option);
 }
 
 // A line cut to a small buffer still ends within it.
@@ -176,7 +216,7 @@ TEST(WaylandOptions, UsageNamesEveryOption) {
     std::fclose(stream);
     EXPECT_EQ(usage.rfind("usage: vorlin-wayland ", 0), 0u) << usage;
     for (const char* word : {"--fullscreen", "--background", "--overlay", "--delay MICROSECONDS",
-                             "default 30000", "--fps", "--help"}) {
+                             "default 30000", "--fps", "--on-battery keep", "--help"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }

@@ -19,6 +19,8 @@ packages=(
     # terminal for a window and jq for sway's answers
     libwayland-dev wayland-protocols libegl-dev libxkbcommon-dev pkgconf
     sway swayidle xwayland grim wtype foot jq
+    # the battery watch (libdbus-1) and UPower's stand-in on a private bus for its tests
+    libdbus-1-dev dbus-bin python3-dbusmock
     # the other compositors it is tested under (KWin and mutter on a session bus of their own;
     # KWin's screenshots through D-Bus from Debian's Python)
     weston cage kwin-wayland mutter dbus-daemon python3-dbus

@@ -6,6 +6,7 @@
 #include <wayland-egl.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "wayland/message_line.h"
 
@@ -14,15 +15,53 @@ namespace {
 EGLDisplay egl_display = EGL_NO_DISPLAY;
 EGLConfig egl_config = nullptr;
 EGLContext egl_context = EGL_NO_CONTEXT;
-EGLSurface egl_surface = EGL_NO_SURFACE;
-wl_egl_window* egl_window = nullptr;
+EGLint buffer_format = 0;
+// The window the context was made current on last, so a frame that follows another on the same
+// window does not make it current again.
+EGLSurface current_surface = EGL_NO_SURFACE;
 
 constexpr EGLint most_configs = 64;
+
+// DRM's four-character codes, as Mesa reports them in EGL_NATIVE_VISUAL_ID on Wayland.
+constexpr EGLint four_characters(char a, char b, char c, char d) {
+    return static_cast<EGLint>(
+        static_cast<std::uint32_t>(a) | (static_cast<std::uint32_t>(b) << 8) |
+        (static_cast<std::uint32_t>(c) << 16) | (static_cast<std::uint32_t>(d) << 24));
+}
+constexpr EGLint format_xrgb8888 = four_characters('X', 'R', '2', '4');
 
 bool refuse(char* reason, std::size_t size, const char* step) {
     write_message(reason, size, "%s failed, EGL error 0x%04x", step,
                   static_cast<unsigned>(eglGetError()));
     return false;
+}
+
+EGLint attribute(EGLConfig config, EGLint name) {
+    EGLint value = 0;
+    return eglGetConfigAttrib(egl_display, config, name, &value) == EGL_TRUE ? value : -1;
+}
+
+// The configuration to draw with, from those that can: an opaque 8-bit one whose buffers are
+// XRGB8888; else one of 8 bits a channel without alpha; else the first without alpha; else the
+// first. With alpha the compositor would blend the picture, whose alpha the render stage leaves
+// at the clear's 0, with what lies under it.
+EGLConfig best_config(const EGLConfig* configs, EGLint count) {
+    int best = 0;
+    int best_rank = -1;
+    for (EGLint index = 0; index < count; ++index) {
+        const EGLConfig config = configs[index];
+        const bool opaque = attribute(config, EGL_ALPHA_SIZE) == 0;
+        const bool eight_bits = attribute(config, EGL_RED_SIZE) == 8 &&
+                                attribute(config, EGL_GREEN_SIZE) == 8 &&
+                                attribute(config, EGL_BLUE_SIZE) == 8;
+        const bool xrgb8888 = attribute(config, EGL_NATIVE_VISUAL_ID) == format_xrgb8888;
+        const int rank = opaque ? (eight_bits ? (xrgb8888 ? 3 : 2) : 1) : 0;
+        if (rank > best_rank) {
+            best_rank = rank;
+            best = index;
+        }
+    }
+    return configs[best];
 }
 
 }  // namespace
@@ -57,51 +96,76 @@ bool start_egl(wl_display* display, char* reason, std::size_t size) {
         count < 1) {
         return refuse(reason, size, "eglChooseConfig (RGB, desktop OpenGL, a window)");
     }
-    // The first without alpha: with alpha the compositor would blend the picture, whose alpha
-    // the render stage leaves at the clear's 0, with what lies under it.
-    egl_config = configs[0];
-    for (EGLint index = 0; index < count; ++index) {
-        EGLint alpha = 0;
-        if (eglGetConfigAttrib(egl_display, configs[index], EGL_ALPHA_SIZE, &alpha) == EGL_TRUE &&
-            alpha == 0) {
-            egl_config = configs[index];
-            break;
-        }
-    }
+    egl_config = best_config(configs, count);
+    buffer_format = attribute(egl_config, EGL_NATIVE_VISUAL_ID);
     // No attributes: OpenGL 1.0 or any later version compatible with it, never a core profile.
     egl_context = eglCreateContext(egl_display, egl_config, EGL_NO_CONTEXT, nullptr);
     if (egl_context == EGL_NO_CONTEXT) {
         return refuse(reason, size, "eglCreateContext (desktop OpenGL)");
     }
+    current_surface = EGL_NO_SURFACE;
     return true;
 }
 
-bool start_egl_window(wl_surface* surface, PixelSize buffer, char* reason, std::size_t size) {
-    egl_window = wl_egl_window_create(surface, buffer.width, buffer.height);
-    if (egl_window == nullptr) {
+int egl_buffer_format() {
+    return buffer_format > 0 ? buffer_format : 0;
+}
+
+bool open_egl_window(EglWindow* window, wl_surface* surface, PixelSize buffer, char* reason,
+                     std::size_t size) {
+    wl_egl_window* native = wl_egl_window_create(surface, buffer.width, buffer.height);
+    if (native == nullptr) {
         return refuse(reason, size, "wl_egl_window_create");
     }
-    egl_surface = eglCreatePlatformWindowSurface(egl_display, egl_config, egl_window, nullptr);
-    if (egl_surface == EGL_NO_SURFACE) {
+    window->native = native;
+    EGLSurface drawn = eglCreatePlatformWindowSurface(egl_display, egl_config, native, nullptr);
+    if (drawn == EGL_NO_SURFACE) {
         return refuse(reason, size, "eglCreatePlatformWindowSurface");
     }
-    if (eglMakeCurrent(egl_display, egl_surface, egl_surface, egl_context) != EGL_TRUE) {
+    window->surface = drawn;
+    if (!make_egl_window_current(*window)) {
         return refuse(reason, size, "eglMakeCurrent");
     }
     // With an interval of 1 the swap would wait for the compositor's frame callback itself, and
-    // wait for ever on a hidden surface, deaf to signals.
+    // wait for ever on a hidden surface, deaf to everything else. It is the current surface's.
     if (eglSwapInterval(egl_display, 0) != EGL_TRUE) {
         return refuse(reason, size, "eglSwapInterval(0)");
     }
     return true;
 }
 
-void resize_egl_window(PixelSize buffer) {
-    wl_egl_window_resize(egl_window, buffer.width, buffer.height, 0, 0);
+bool make_egl_window_current(const EglWindow& window) {
+    if (window.surface == current_surface) {
+        return true;
+    }
+    if (eglMakeCurrent(egl_display, window.surface, window.surface, egl_context) != EGL_TRUE) {
+        return false;
+    }
+    current_surface = window.surface;
+    return true;
 }
 
-bool swap_egl_buffers() {
-    return eglSwapBuffers(egl_display, egl_surface) == EGL_TRUE;
+void resize_egl_window(const EglWindow& window, PixelSize buffer) {
+    wl_egl_window_resize(static_cast<wl_egl_window*>(window.native), buffer.width, buffer.height, 0,
+                         0);
+}
+
+bool swap_egl_window(const EglWindow& window) {
+    return eglSwapBuffers(egl_display, window.surface) == EGL_TRUE;
+}
+
+void close_egl_window(EglWindow* window) {
+    if (window->surface != nullptr) {
+        if (window->surface == current_surface) {
+            eglMakeCurrent(egl_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            current_surface = EGL_NO_SURFACE;
+        }
+        eglDestroySurface(egl_display, window->surface);
+    }
+    if (window->native != nullptr) {
+        wl_egl_window_destroy(static_cast<wl_egl_window*>(window->native));
+    }
+    *window = EglWindow{nullptr, nullptr};
 }
 
 void end_egl() {
@@ -109,14 +173,7 @@ void end_egl() {
         return;
     }
     eglMakeCurrent(egl_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (egl_surface != EGL_NO_SURFACE) {
-        eglDestroySurface(egl_display, egl_surface);
-        egl_surface = EGL_NO_SURFACE;
-    }
-    if (egl_window != nullptr) {
-        wl_egl_window_destroy(egl_window);
-        egl_window = nullptr;
-    }
+    current_surface = EGL_NO_SURFACE;
     if (egl_context != EGL_NO_CONTEXT) {
         eglDestroyContext(egl_display, egl_context);
         egl_context = EGL_NO_CONTEXT;

@@ -6,26 +6,46 @@
 
 #include "wayland/surface_geometry.h"
 
-// The program's OpenGL context through EGL on the Wayland display: desktop OpenGL
-// (EGL_OPENGL_API) in a context of the default version, which keeps the fixed-function calls the
-// render stage makes, on an RGB configuration without alpha, so the picture is opaque, and with
-// no depth or other buffers, as the GLUT program asks for.
+// The program's one OpenGL context through EGL on the Wayland display, shared by the surfaces of
+// every output: desktop OpenGL (EGL_OPENGL_API) in a context of the default version, which keeps
+// the fixed-function calls the render stage makes, with no depth or other buffers, as the GLUT
+// program asks for. Its configuration is 8 bits a channel without alpha, XRGB8888 buffers where
+// the driver has them: the picture is opaque, and every compositor shows such buffers as they are
+// (Mesa lists 10-bit configurations first, whose XRGB2101010 buffers weston's software renderer
+// shows black and sway's converts at great cost on every frame).
+
+// An EGL window surface on a Wayland surface.
+struct EglWindow {
+    void* native;   // wl_egl_window
+    void* surface;  // EGLSurface
+};
 
 // Starts EGL on the display and makes the context. On failure returns false with the step that
 // failed, such as "eglBindAPI(EGL_OPENGL_API) failed, EGL error 0x300c", in `reason`.
 bool start_egl(wl_display* display, char* reason, std::size_t size);
 
-// The window the frames are drawn into, on the surface, at a size in buffer pixels, with the
-// context made current on it and no waiting in the buffer swap (the program paces itself by the
-// compositor's frame callbacks and its delay). False with the reason when EGL refuses.
-bool start_egl_window(wl_surface* surface, PixelSize buffer, char* reason, std::size_t size);
+// The DRM format code of the configuration's buffers (such as 0x34325258, "XR24"); 0 if EGL does
+// not say.
+int egl_buffer_format();
 
-// A new size for the buffers drawn from the next frame on.
-void resize_egl_window(PixelSize buffer);
+// An EGL window on the surface at a size in buffer pixels, never waiting in its buffer swap (the
+// program paces itself by the compositor's frame callbacks and its delay). False with the reason
+// when EGL refuses.
+bool open_egl_window(EglWindow* window, wl_surface* surface, PixelSize buffer, char* reason,
+                     std::size_t size);
+
+// Makes the context current on the window, for its frame. False when EGL refuses.
+bool make_egl_window_current(const EglWindow& window);
+
+// A new size for the window's buffers from its next frame on.
+void resize_egl_window(const EglWindow& window, PixelSize buffer);
 
 // Presents the frame drawn since the last swap: attaches it to the surface and commits it.
 // False when EGL could not, as when the compositor went away.
-bool swap_egl_buffers();
+bool swap_egl_window(const EglWindow& window);
 
-// Releases the window, the context and the display, if there are any.
+// Releases the window, if there is one.
+void close_egl_window(EglWindow* window);
+
+// Releases the context and the display (the windows first), if there are any.
 void end_egl();

@@ -40,8 +40,6 @@ constexpr Glyph glyphs[] = {
     {'s', {0x00, 0x00, 0x0f, 0x10, 0x0e, 0x01, 0x1e}},
 };
 
-FrameRateMeter meter;
-
 // The space, and anything without a glyph, is left blank: nullptr.
 const Glyph* glyph_of(char character) {
     const Glyph* glyph =
@@ -79,9 +77,10 @@ void draw_text(const char* text, int left, int top, int block, int height) {
 
 }  // namespace
 
-void draw_frame_rate_text(int width, int height, int scale, std::int64_t now) {
+void draw_frame_rate_text(FrameRateMeter* meter, int width, int height, int scale,
+                          std::int64_t now) {
     char text[32];
-    if (frame_rate_figure(&meter, now, text, sizeof text) == 0 || width <= 0 || height <= 0) {
+    if (frame_rate_figure(meter, now, text, sizeof text) == 0 || width <= 0 || height <= 0) {
         return;
     }
     begin_overlay_text(width, height);

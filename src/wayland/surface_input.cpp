@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "wayland/wayland_connection.h"
 
@@ -19,6 +20,7 @@ bool ended = false;
 
 wl_keyboard* keyboard = nullptr;
 wl_pointer* pointer = nullptr;
+wl_surface* pointer_surface = nullptr;  // the surface the pointer entered last
 
 // The keymap the compositor sends, for telling which keys type characters.
 xkb_context* keymap_context = nullptr;
@@ -42,6 +44,10 @@ void use_keymap(void* /*data*/, wl_keyboard* /*keyboard*/, std::uint32_t format,
         close(fd);
         return;
     }
+    if (size == 0) {
+        close(fd);
+        return;
+    }
     void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
     if (mapped == MAP_FAILED) {
@@ -53,7 +59,10 @@ void use_keymap(void* /*data*/, wl_keyboard* /*keyboard*/, std::uint32_t format,
     xkb_keymap* fresh =
         keymap_context == nullptr
             ? nullptr
-            : xkb_keymap_new_from_string(keymap_context, static_cast<char*>(mapped),
+            // By its length: the text ends at its first NUL, usually the last byte, but nothing
+            // says there is one, and the mapping ends where the size says.
+            : xkb_keymap_new_from_buffer(keymap_context, static_cast<const char*>(mapped),
+                                         strnlen(static_cast<const char*>(mapped), size),
                                          XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(mapped, size);
     if (fresh == nullptr) {
@@ -143,24 +152,27 @@ void show_arrow(std::uint32_t serial) {
 }
 
 void note_pointer_enter(void* /*data*/, wl_pointer* /*pointer*/, std::uint32_t serial,
-                        wl_surface* /*surface*/, wl_fixed_t x, wl_fixed_t y) {
+                        wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+    pointer_surface = surface;
     if (input_rule == InputRule::window) {
         show_arrow(serial);
         return;
     }
     wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);  // hidden
     if (report_pointer != nullptr) {
-        report_pointer(x, y);
+        report_pointer(surface, x, y);
     }
 }
 
 void note_pointer_leave(void* /*data*/, wl_pointer* /*pointer*/, std::uint32_t /*serial*/,
-                        wl_surface* /*surface*/) {}
+                        wl_surface* /*surface*/) {
+    pointer_surface = nullptr;
+}
 
 void note_motion(void* /*data*/, wl_pointer* /*pointer*/, std::uint32_t /*time*/, wl_fixed_t x,
                  wl_fixed_t y) {
-    if (input_rule == InputRule::saver && report_pointer != nullptr) {
-        report_pointer(x, y);
+    if (input_rule == InputRule::saver && report_pointer != nullptr && pointer_surface != nullptr) {
+        report_pointer(pointer_surface, x, y);
     }
 }
 

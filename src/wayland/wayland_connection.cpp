@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "wayland/event_wait.h"
+#include "posix/ending_signals.h"
 #include "wayland/message_line.h"
 
 namespace {
@@ -21,6 +21,9 @@ WaylandGlobals globals;
 // libwayland's own complaints (it prints them on standard error otherwise): the last one is kept
 // for the line that says why the connection failed.
 char library_message[256];
+// WAYLAND_SOCKET as the program found it: libwayland removes the variable once it takes the
+// connection, and the line that says how the connection ended names it still.
+char handed_socket[32];
 
 // The versions the program knows of each interface; the compositor may offer less.
 constexpr std::uint32_t compositor_version = 4;
@@ -28,6 +31,7 @@ constexpr std::uint32_t seat_version = 5;
 constexpr std::uint32_t output_version = 3;
 constexpr std::uint32_t layer_shell_version = 4;
 constexpr std::uint32_t output_layout_version = 3;
+constexpr std::uint32_t window_list_version = 3;
 
 std::uint32_t lower(std::uint32_t offered, std::uint32_t known) {
     return offered < known ? offered : known;
@@ -187,6 +191,14 @@ void note_global(void* /*data*/, wl_registry* /*registry*/, std::uint32_t name,
                globals.decorations == nullptr) {
         globals.decorations =
             bind<zxdg_decoration_manager_v1>(name, &zxdg_decoration_manager_v1_interface, 1);
+    } else if (is(interface, zwlr_foreign_toplevel_manager_v1_interface) &&
+               globals.window_list_name == 0) {
+        globals.window_list_name = name;
+        globals.window_list_version = lower(version, window_list_version);
+    } else if (is(interface, zwlr_output_power_manager_v1_interface) &&
+               globals.output_power == nullptr) {
+        globals.output_power =
+            bind<zwlr_output_power_manager_v1>(name, &zwlr_output_power_manager_v1_interface, 1);
     } else if (is(interface, wl_output_interface)) {
         add_output(name, version);
     }
@@ -201,7 +213,55 @@ void note_global_removed(void* /*data*/, wl_registry* /*registry*/, std::uint32_
 
 const wl_registry_listener registry_listener = {note_global, note_global_removed};
 
+// The connection that could not be made, as one line.
+void describe_missing_display(const char* program, char* message, std::size_t size) {
+    if (handed_socket[0] != '\0') {
+        write_message(message, size,
+                      "%s: cannot use the Wayland connection handed over in WAYLAND_SOCKET ('%s')",
+                      program, handed_socket);
+        return;
+    }
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const bool absolute = name != nullptr && name[0] == '/';
+    if (!absolute && (runtime == nullptr || runtime[0] != '/')) {
+        write_message(message, size,
+                      "%s: no Wayland display (XDG_RUNTIME_DIR is not set); under X, run "
+                      "vorlin instead",
+                      program);
+    } else if (name == nullptr || name[0] == '\0') {
+        write_message(message, size,
+                      "%s: no Wayland display (WAYLAND_DISPLAY is not set, and there is no "
+                      "wayland-0); under X, run vorlin instead",
+                      program);
+    } else {
+        write_message(message, size,
+                      "%s: cannot connect to the Wayland display '%s'; under X, run vorlin "
+                      "instead",
+                      program, name);
+    }
+}
+
+void note_round_trip_done(void* data, wl_callback* callback, std::uint32_t /*time*/) {
+    wl_callback_destroy(callback);
+    *static_cast<bool*>(data) = true;
+}
+const wl_callback_listener round_trip_listener = {note_round_trip_done};
+
 }  // namespace
+
+bool wayland_round_trip() {
+    static bool done = false;
+    done = false;
+    wl_callback* callback = wl_display_sync(globals.display);
+    wl_callback_add_listener(callback, &round_trip_listener, &done);
+    while (!done) {
+        if (ending_requested() || !wait_for_wayland(nullptr, 0, -1)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 WaylandGlobals& wayland() {
     return globals;
@@ -210,36 +270,22 @@ WaylandGlobals& wayland() {
 bool connect_wayland(const char* program, char* message, std::size_t size) {
     wl_log_set_handler_client(keep_library_message);
     globals = WaylandGlobals{};
+    message[0] = '\0';
+    const char* handed = std::getenv("WAYLAND_SOCKET");
+    copy_text(handed_socket, sizeof handed_socket, handed != nullptr ? handed : "");
     globals.display = wl_display_connect(nullptr);
     if (globals.display == nullptr) {
-        const char* name = std::getenv("WAYLAND_DISPLAY");
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        const bool absolute = name != nullptr && name[0] == '/';
-        if (!absolute && (runtime == nullptr || runtime[0] != '/')) {
-            write_message(message, size,
-                          "%s: no Wayland display (XDG_RUNTIME_DIR is not set); under X, run "
-                          "vorlin instead",
-                          program);
-        } else if (name == nullptr || name[0] == '\0') {
-            write_message(message, size,
-                          "%s: no Wayland display (WAYLAND_DISPLAY is not set, and there is no "
-                          "wayland-0); under X, run vorlin instead",
-                          program);
-        } else {
-            write_message(message, size,
-                          "%s: cannot connect to the Wayland display '%s'; under X, run vorlin "
-                          "instead",
-                          program, name);
-        }
+        describe_missing_display(program, message, size);
         return false;
     }
     globals.registry = wl_display_get_registry(globals.display);
     wl_registry_add_listener(globals.registry, &registry_listener, nullptr);
     // The globals; then what the outputs and their places say about themselves, which the
     // compositor sends once they are bound.
-    const bool globals_known = wl_display_roundtrip(globals.display) >= 0;
-    if (!globals_known || wl_display_roundtrip(globals.display) < 0) {
-        describe_connection_failure(program, message, size);
+    if (!wayland_round_trip() || !wayland_round_trip()) {
+        if (!ending_requested()) {
+            describe_connection_failure(program, message, size);
+        }
         return false;
     }
     if (globals.compositor == nullptr) {
@@ -247,14 +293,6 @@ bool connect_wayland(const char* program, char* message, std::size_t size) {
         return false;
     }
     return true;
-}
-
-void forget_inherited_connection() {
-    if (globals.display != nullptr) {
-        close(wl_display_get_fd(globals.display));
-    }
-    // The proxies stay allocated in this copy of the other process's memory; nothing uses them.
-    globals = WaylandGlobals{};
 }
 
 int output_slot_of_name(std::uint32_t name) {
@@ -329,7 +367,14 @@ void describe_connection_failure(const char* program, char* message, std::size_t
         return;
     }
     const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* reason = error != 0 ? std::strerror(error) : "the connection was closed";
+    if (handed_socket[0] != '\0') {
+        write_message(message, size,
+                      "%s: the Wayland compositor went away (the connection handed over in "
+                      "WAYLAND_SOCKET: %s)",
+                      program, reason);
+        return;
+    }
     write_message(message, size, "%s: the Wayland compositor went away (display '%s': %s)", program,
-                  name != nullptr ? name : "wayland-0",
-                  error != 0 ? std::strerror(error) : "the connection was closed");
+                  name != nullptr && name[0] != '\0' ? name : "wayland-0", reason);
 }

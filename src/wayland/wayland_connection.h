@@ -6,14 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "wlr-output-power-management-unstable-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 // The connection to the compositor and the globals it offers: the interfaces the program binds
-// and a table of the outputs, kept up to date as outputs come and go. One connection per
-// process.
+// and a table of the outputs, kept up to date as outputs come and go. One connection for the
+// whole program, whatever the number of outputs.
 
 constexpr int most_outputs = 16;
 
@@ -43,19 +45,27 @@ struct WaylandGlobals {
     std::uint32_t layer_shell_version;
     zxdg_output_manager_v1* output_layout;
     zxdg_decoration_manager_v1* decorations;
+    // The desktop's windows, where offered: bound only by the part that listens to it, since the
+    // compositor lists every window as soon as it is bound.
+    std::uint32_t window_list_name;
+    std::uint32_t window_list_version;
+    zwlr_output_power_manager_v1* output_power;  // the outputs' power modes, where offered
     OutputRecord outputs[most_outputs];
 };
 
 // The one set of globals of this process.
 WaylandGlobals& wayland();
 
-// Connects to the display that WAYLAND_DISPLAY names (libwayland's default otherwise) and learns
-// its globals and outputs. On failure returns false with one line, "PROGRAM: ...", in `message`.
+// Connects to the display that WAYLAND_SOCKET (a connection the compositor handed over) or
+// WAYLAND_DISPLAY names (libwayland's default otherwise) and learns its globals and outputs. The
+// round trips wait for the compositor's answers and for the ending signals alike: a compositor
+// that never answers does not keep the program from ending. On failure returns false with one
+// line, "PROGRAM: ...", in `message`; false with no line when an ending signal came.
 bool connect_wayland(const char* program, char* message, std::size_t size);
 
-// In a process forked from one with a connection: closes the inherited socket and forgets its
-// globals, without a word to the compositor, which keeps serving the other process.
-void forget_inherited_connection();
+// Sends what is queued and waits until the compositor has handled it and sent what it had to
+// send, or an ending signal came. False when the connection broke or a signal came.
+bool wayland_round_trip();
 
 // The slot of the present output with this registry name; -1 if none.
 int output_slot_of_name(std::uint32_t name);

@@ -1,13 +1,14 @@
 // Vorlin on Wayland: the program's simulation and picture, drawn with EGL on a Wayland
 // compositor as a window, as the desktop's live background, or as a screensaver over every
-// output, at a steady pace.
+// output, at a steady pace, all in one process.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "wayland/event_wait.h"
+#include "posix/ending_signals.h"
 #include "wayland/message_line.h"
-#include "wayland/output_supervisor.h"
-#include "wayland/surface_process.h"
+#include "wayland/overlay_lock.h"
+#include "wayland/ribbon_program.h"
 #include "wayland/wayland_options.h"
 
 namespace {
@@ -22,8 +23,10 @@ const char* program_name(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // First, before the graphics library starts any thread.
-    block_program_signals();
+    // First, before the graphics library starts any thread. SIGTERM and SIGINT end the program
+    // with 0, as an idle daemon and a desktop session expect; stuck in a call to a compositor
+    // that does not answer, it still ends half a second later.
+    start_ending_watch({EndingWay::with_status, 0, default_ending_grace, false});
     const char* program = program_name(argc > 0 ? argv[0] : "vorlin-wayland");
 
     const WaylandOptionResult parsed = parse_wayland_options(argc, argv);
@@ -36,29 +39,19 @@ int main(int argc, char** argv) {
     const WaylandOptions& options = parsed.options;
     if (options.help) {
         write_wayland_usage(stdout, program);
+        // A usage that did not reach its reader is a failure, as for any output.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            write_message(message, sizeof message, "%s: cannot write the usage: %s", program,
+                          std::strerror(errno));
+            print_line(message);
+            return 1;
+        }
         return 0;
     }
-    if (options.role != WaylandRole::window) {
-        return run_supervisor(options, program);
+    // Another screensaver covers this display already: the input that ends it ends what covers
+    // the screen.
+    if (options.role == WaylandRole::overlay && !take_overlay_lock()) {
+        return 0;
     }
-
-    // The window is one surface: the program's own process draws it, seeded as the GLUT
-    // program is.
-    const SurfaceRun run{WaylandRole::window,
-                         options.fullscreen,
-                         options.delay_microseconds,
-                         options.show_frame_rate,
-                         0,
-                         0,
-                         nullptr};
-    switch (run_surface(run, program, message, sizeof message)) {
-        case SurfaceOutcome::ended:
-        case SurfaceOutcome::output_gone:
-            return 0;
-        case SurfaceOutcome::failed:
-        case SurfaceOutcome::compositor_gone:
-            break;
-    }
-    print_line(message);
-    return 1;
+    return run_ribbons(options, program);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frame/frame_deadline.h"
+#include "saver_rules/standing_still.h"
 
 // The Wayland front end's command line, read without any Wayland call, so every form can be
 // tested apart from a compositor.
@@ -21,16 +22,18 @@ struct WaylandOptions {
     bool fullscreen = false;                                // the window asks to be full screen
     std::int64_t delay_microseconds = default_frame_delay;  // from one frame's start to the next
     bool show_frame_rate = false;
+    OnBattery on_battery = OnBattery::pause;  // the background on battery
     bool help = false;
 };
 
 enum class WaylandOptionError {
     none,
     unknown_option,
-    missing_value,  // --delay last, without its value
+    missing_value,  // --delay or --on-battery last, without its value
     malformed_delay,
-    unexpected_argument,  // a word that is no option
-    conflicting_roles,    // two of --background, --overlay and --fullscreen
+    malformed_battery_rule,  // --on-battery with neither keep nor pause
+    unexpected_argument,     // a word that is no option
+    conflicting_roles,       // two of --background, --overlay and --fullscreen
 };
 
 struct WaylandOptionResult {
@@ -42,9 +45,11 @@ struct WaylandOptionResult {
     const char* other = nullptr;
 };
 
-// Reads the arguments after the program's name, stopping at the first error or at --help.
-// Options take one dash or two, and a value as the next argument or after "=". A later --delay
-// overrides an earlier one; a role may be repeated, but two different roles are refused.
+// Reads the arguments after the program's name. Options take one dash or two, and a value as the
+// next argument or after "="; "--" ends them, and the program takes no other arguments. A later
+// --delay or --on-battery overrides an earlier one; a role may be repeated, but two different
+// roles are refused. --help, wherever it is, asks for the usage whatever else the line holds;
+// otherwise the first fault is the one reported.
 WaylandOptionResult parse_wayland_options(int argc, const char* const* argv);
 
 // The one line that says what is wrong, "PROGRAM: ...", without a newline; written into `buffer`
