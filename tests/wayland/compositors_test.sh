@@ -46,19 +46,22 @@ rows=(
 
 least_lit=300
 
-# Whether a picture taken by SCREENSHOT TARGET shows the ribbon: half its pixels black or more
-# (no desktop, panel or decoration in view) and LEAST_LIT lit pixels or more, nearly all pink
-# (red >= blue >= green).
+# Whether a picture taken by SCREENSHOT TARGET shows the ribbon, as expect_pink_on_black has it
+# (no desktop, panel or decoration in view; the window drawn, not yet shown, or black is none):
+# half its pixels black or more, LEAST_LIT lit pixels or more, pink on the whole (mean red above
+# blue above green) and nearly each one (red >= blue >= green).
 shows_ribbon() {
     local shoot=$1 target=$2 file="$WORK/waiting.png"
     "$shoot" "$target" "$file"
     read_stats "$file" >/dev/null
     [ $((STATS[black] * 2)) -ge $((STATS[width] * STATS[height])) ] && [ "${STATS[lit]}" -ge "$least_lit" ] &&
-        [ $((STATS[ordered] * 100)) -ge $((STATS[lit] * 95)) ]
+        [ $((STATS[ordered] * 100)) -ge $((STATS[lit] * 95)) ] &&
+        awk -v r="${STATS[red]}" -v g="${STATS[green]}" -v b="${STATS[blue]}" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }'
 }
 # What the last picture showed.
 last_picture() {
-    echo "${STATS[black]} of $((STATS[width] * STATS[height])) pixels black, ${STATS[lit]} lit, ${STATS[ordered]} of them pink"
+    echo "${STATS[black]} of $((STATS[width] * STATS[height])) pixels black, ${STATS[lit]} lit, ${STATS[ordered]} of them" \
+        "red >= blue >= green, mean red ${STATS[red]} green ${STATS[green]} blue ${STATS[blue]}"
 }
 window_picture() {
     compositor_window_screenshot "$2"
