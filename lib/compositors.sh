@@ -7,14 +7,14 @@
 # file; it brings lib/sway.sh and lib/harness.sh with it.
 #
 # What each one is here (compositor_start sets these):
-#   sway    headless wlroots backend, pixman, one 640x480 output HEADLESS-1; pictures with grim
-#   weston  its headless backend with the pixman renderer and --debug, one 640x480 output under
-#           the desktop shell's 32-pixel panel; pictures with weston-screenshooter
+#   sway    headless wlroots backend, pixman, one output HEADLESS-1; pictures with grim
+#   weston  its headless backend with the pixman renderer and --debug, one output under the
+#           desktop shell's 32-pixel panel; pictures with weston-screenshooter
 #   cage    wlroots' headless backend, pixman, one 1280x720 output HEADLESS-1 (a kiosk: every
 #           window fills it); pictures with grim (cage has wlroots' screencopy)
-#   kwin    --virtual with two 640x480 outputs, Virtual-0 and Virtual-1, under dbus-run-session;
+#   kwin    --virtual with two outputs, Virtual-0 and Virtual-1, under dbus-run-session;
 #           pictures through its own screenshot interface on that bus (lib/kwin_screenshot.py)
-#   mutter  --headless with one 640x480 virtual monitor, under dbus-run-session; it gives a test
+#   mutter  --headless with one virtual monitor, under dbus-run-session; it gives a test
 #           no picture (its screen casts need PipeWire), so only the frames presented are seen
 
 # shellcheck source=sway.sh
@@ -66,16 +66,19 @@ _compositor_child() {
 }
 
 # Starts the compositor NAME (sway, weston, cage, kwin or mutter) headless as the unprivileged
-# user, waits until its socket is there, and exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY for the
-# clients; it ends with the test (compositor_stop). Usage: compositor_start NAME
+# user, its outputs WIDTHxHEIGHT (640x480 unless given; cage's are always 1280x720), waits until
+# its socket is there, and exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY for the clients; it ends
+# with the test (compositor_stop). Usage: compositor_start NAME [WIDTHxHEIGHT]
 compositor_start() {
-    local name=$1 runtime
+    local name=$1 size=${2:-640x480} runtime width height
     # shellcheck disable=SC2046 # a list of tools
     require_tools setpriv pgrep $(compositor_tools "$name")
     [ -z "$COMPOSITOR" ] || fail "compositor_start: this test's $COMPOSITOR runs already"
-    COMPOSITOR=$name COMPOSITOR_WIDTH=640 COMPOSITOR_HEIGHT=480
+    [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || fail "compositor_start: '$size' is no size WIDTHxHEIGHT"
+    width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
+    COMPOSITOR=$name COMPOSITOR_WIDTH=$width COMPOSITOR_HEIGHT=$height
     if [ "$name" = sway ]; then
-        sway_start 1 "output HEADLESS-1 resolution 640x480"
+        sway_start 1 "output HEADLESS-1 resolution $size"
         COMPOSITOR_PID=$SWAY_PID COMPOSITOR_LAUNCHER=$SWAY_PID
         COMPOSITOR_OUTPUTS=(HEADLESS-1)
         return 0
@@ -88,7 +91,7 @@ compositor_start() {
         mkdir -p "$runtime/.config"
         printf '[shell]\nanimation=none\nstartup-animation=none\nclose-animation=none\n' >"$runtime/.config/weston.ini"
         unprivileged_start "$runtime" "$WORK/weston.log" weston --backend=headless-backend.so --use-pixman \
-            --debug --socket=vorlin-weston --width=640 --height=480 --idle-time=0
+            --debug --socket=vorlin-weston --width="$width" --height="$height" --idle-time=0
         COMPOSITOR_LAUNCHER=$UNPRIVILEGED_PID COMPOSITOR_PID=$UNPRIVILEGED_PID
         COMPOSITOR_OUTPUTS=(headless)
         _compositor_wait_for_socket 20 "$runtime/vorlin-weston" weston
@@ -113,7 +116,7 @@ compositor_start() {
         # shellcheck disable=SC2016 # expanded by the shell under dbus-run-session
         unprivileged_start "$runtime" "$WORK/kwin.log" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
             dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$HOME/bus"; exec "$HOME/bin/kwin_wayland" "$@"' \
-            kwin_wayland --virtual --width 640 --height 480 --output-count 2 --socket vorlin-kwin
+            kwin_wayland --virtual --width "$width" --height "$height" --output-count 2 --socket vorlin-kwin
         COMPOSITOR_LAUNCHER=$UNPRIVILEGED_PID
         COMPOSITOR_OUTPUTS=(Virtual-0 Virtual-1)
         _compositor_wait_for_socket 60 "$runtime/vorlin-kwin" KWin
@@ -127,7 +130,7 @@ compositor_start() {
         # runtime folder would outlive the test) and no dconf service are started on its bus.
         unprivileged_start "$runtime" "$WORK/mutter.log" GIO_USE_VFS=local GVFS_DISABLE_FUSE=1 \
             GSETTINGS_BACKEND=memory dbus-run-session -- mutter --headless --wayland --no-x11 \
-            --virtual-monitor 640x480 --wayland-display vorlin-mutter
+            --virtual-monitor "$size" --wayland-display vorlin-mutter
         COMPOSITOR_LAUNCHER=$UNPRIVILEGED_PID
         COMPOSITOR_OUTPUTS=(virtual)
         _compositor_wait_for_socket 60 "$runtime/vorlin-mutter" mutter
@@ -195,7 +198,7 @@ compositor_window_screenshot() {
     kwin) _kwin_screenshot "$file" active-window ;;
     weston)
         compositor_screenshot headless "$file.whole.png"
-        convert "$file.whole.png" -crop "640x448+0+32" +repage -depth 8 "PNG24:$file" ||
+        convert "$file.whole.png" -crop "${COMPOSITOR_WIDTH}x$((COMPOSITOR_HEIGHT - 32))+0+32" +repage -depth 8 "PNG24:$file" ||
             fail "convert cannot crop $file.whole.png"
         ;;
     *) compositor_screenshot "${COMPOSITOR_OUTPUTS[0]}" "$file" ;;
@@ -208,7 +211,7 @@ compositor_window_shown() {
 # The size of compositor_window_screenshot's picture.
 compositor_window_size() {
     case $COMPOSITOR in
-    weston) echo 640 448 ;;
+    weston) echo "$COMPOSITOR_WIDTH" $((COMPOSITOR_HEIGHT - 32)) ;;
     *) echo "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" ;;
     esac
 }

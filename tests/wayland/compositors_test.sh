@@ -81,7 +81,7 @@ run_row() {
     picture)
         if [ "$role" = window ]; then
             read -r width height < <(compositor_window_size)
-            wait_until 20 compositor_window_shown || fail "$what: the compositor shows no window within 20 s: $(tail -n 1 "$WORK/kwin_screenshot.err")"
+            wait_until 20 compositor_window_shown || fail "$what: the compositor shows no window within 20 s: $(tail -n 1 "$WORK/kwin_screenshot.err" 2>/dev/null)"
             wait_until 20 shows_ribbon window_picture window ||
                 fail "$what: no ribbon in the window's picture within 20 s: $(last_picture)"
             expect_ribbon_moves window_picture window "$WORK/first.png" "$WORK/second.png" 1 "$width" "$height" "$least_lit"
