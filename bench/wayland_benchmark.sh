@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# What the Wayland front end costs against the XScreenSaver saver, in the same run, on one
-# 1280x1024 output with Mesa's software renderer: the X saver full screen in its own Xvfb, and
-# vorlin-wayland in each role under a headless sway of its own (one output, pixman). For each:
-# frames presented per second (glXSwapBuffers and eglSwapBuffers calls, counted by
-# bench/swap_counter.cpp preloaded, in every process of the program), processor time of all the
-# program's processes and threads (from /proc/PID/stat; sway's own compositing and the X server's
-# are not the program's) and their resident memory at the end (VmRSS). A benchmark, not a test:
-# it prints a table and checks nothing, and the test command does not run it.
+# What the Wayland front end costs against the XScreenSaver saver, in the same run, on 1280x1024
+# outputs with Mesa's software renderer: the X saver full screen in its own Xvfb, and
+# vorlin-wayland in each role under a headless sway of its own (pixman), on one output and then
+# on two. For each: frames presented per second on each output (glXSwapBuffers and
+# eglSwapBuffers calls, counted by bench/swap_counter.cpp preloaded, divided by the outputs),
+# processor time of all the program's processes and threads beside that of the display server
+# over the same span (sway's compositing, or Xvfb), both from /proc/PID/stat, and the program's
+# memory at the end: resident (VmRSS) and its proportional share (Pss, shared pages divided among
+# the processes that map them). A benchmark, not a test: it prints a table and checks nothing,
+# and the test command does not run it.
 #
 # Each row is one function that runs one program and prints one table line with measure_row; to
 # add a row, write a function and add it to the rows list at the end.
@@ -60,34 +62,60 @@ tree_resident() {
     echo "$total"
 }
 
+# Proportional memory of the processes (Pss), in KiB.
+tree_proportional() {
+    local pid total=0
+    for pid in "$@"; do
+        total=$((total + $(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)))
+    done
+    echo "$total"
+}
+
+# The display server of the rows that follow, whose processor time is measured beside the
+# program's, and the number of outputs the program draws.
+SERVER_PID=""
+OUTPUTS=1
+
 # Runs COMMAND... with the frame counter preloaded, lets it warm up, measures it over the run's
-# seconds, ends it and prints "| LABEL | frames/s | % of a core | processes, KiB resident |".
+# seconds, ends it and prints "| LABEL | outputs | frames/s each | % of a core | server's % |
+# processes | RSS KiB | PSS KiB |".
 # Usage: measure_row LABEL COMMAND...
 measure_row() {
     local label=$1
     shift
     row_start "$label" "$warm_up" "$@"
-    local processes resident
+    local processes resident proportional server0 server1
     mapfile -t processes < <(process_tree "$ROW_PID")
+    server0=$(cpu_ticks "$SERVER_PID")
     row_measure "$seconds" tree_ticks "${processes[@]}"
+    server1=$(cpu_ticks "$SERVER_PID")
     resident=$(tree_resident "${processes[@]}")
+    proportional=$(tree_proportional "${processes[@]}")
     row_stop
-    awk -v label="$label" -v ticks="$ROW_TICKS" -v frames="$ROW_FRAMES" \
-        -v start="$ROW_START" -v end="$ROW_END" -v hz="$ticks_per_second" -v count="${#processes[@]}" \
-        -v resident="$resident" 'BEGIN {
+    awk -v label="$label" -v ticks="$ROW_TICKS" -v frames="$ROW_FRAMES" -v outputs="$OUTPUTS" \
+        -v server=$((server1 - server0)) -v start="$ROW_START" -v end="$ROW_END" -v hz="$ticks_per_second" \
+        -v count="${#processes[@]}" -v resident="$resident" -v proportional="$proportional" 'BEGIN {
         elapsed = end - start
-        printf "| %s | %.1f | %.0f%% | %d, %d |\n", label, frames / elapsed, 100 * ticks / hz / elapsed,
-            count, resident }'
+        printf "| %s | %d | %.1f | %.1f%% | %.1f%% | %d | %d | %d |\n", label, outputs,
+            frames / elapsed / outputs, 100 * ticks / hz / elapsed, 100 * server / hz / elapsed, count,
+            resident, proportional }'
 }
 
 # --- the rows
 
 row_x_saver() {
-    DISPLAY=$x_display measure_row "XScreenSaver saver, \`--root\`, Xvfb, default delay (30000 µs)" "$saver" --root
+    SERVER_PID=$XSERVER_PID DISPLAY=$x_display measure_row "XScreenSaver saver, \`--root\`, Xvfb, default delay (30000 µs)" "$saver" --root
 }
 
 row_wayland() {
-    measure_row "\`vorlin-wayland $*\`, sway" "$wayland_program" "$@"
+    SERVER_PID=$SWAY_PID measure_row "\`vorlin-wayland $*\`, sway" "$wayland_program" "$@"
+}
+
+# Then the same sway with two outputs: what a second output costs.
+two_outputs() {
+    sway_stop
+    sway_start 2 "output HEADLESS-1 resolution 1280x1024" "output HEADLESS-2 resolution 1280x1024"
+    OUTPUTS=2
 }
 
 rows=(
@@ -97,14 +125,19 @@ rows=(
     "row_wayland --fullscreen"
     "row_wayland --background --delay 16667"
     "row_wayland --background --delay 0"
+    two_outputs
+    "row_wayland --background"
+    "row_wayland --overlay"
 )
 
-echo "One 1280x1024 output, Mesa's software renderer (llvmpipe), sway 1.7 headless with pixman;" \
+echo "1280x1024 outputs, Mesa's software renderer (llvmpipe), sway 1.7 headless with pixman;" \
     "each row over $seconds s after $warm_up s; $(date +%F), load $(cut -d ' ' -f 1-3 /proc/loadavg), $(nproc) cores"
 echo
-echo "| what | frames per second | processor time | processes, resident KiB |"
-echo "|---|---|---|---|"
+echo "| what | outputs | frames per second on each | processor time | the display server's | processes | RSS KiB | PSS KiB |"
+echo "|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do
     # shellcheck disable=SC2086 # a function name and its arguments
     $row
 done
+echo
+echo "load after the rows: $(cut -d ' ' -f 1-3 /proc/loadavg)"

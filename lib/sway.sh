@@ -228,6 +228,23 @@ descendant_processes() {
     done
 }
 
+# The processor time a process takes in SECONDS, in clock ticks (getconf CLK_TCK a second).
+ticks_over() {
+    local pid=$1 seconds=$2 before
+    before=$(cpu_ticks "$pid") || fail "no process $pid to measure"
+    sleep "$seconds"
+    echo $(($(cpu_ticks "$pid") - before))
+}
+
+# Of a client run with WAYLAND_DEBUG=client and its standard error in LOG: the frames each of its
+# surfaces presented (wl_surface commits) from line FROM of the log on, one "COUNT wl_surface@ID"
+# a line, the most first. Surfaces that presented nothing there are not listed.
+surface_commits() {
+    local log=$1 from=$2
+    tail -n "+$from" "$log" | grep -o ' -> wl_surface@[0-9]*\.commit()' | sed 's/^ -> //; s/\.commit()$//' |
+        sort | uniq -c | sort -rn | awk '{ print $1, $2 }'
+}
+
 # --- pictures of an output (the checks of a picture are lib/pictures.sh's)
 
 # Cuts WIDTHxHEIGHT+X+Y out of a picture into a new PNG (8-bit RGB, as the picture tool reads

@@ -221,8 +221,8 @@ pass "the installed screensaver runs: --help prints its usage"
 wayland_page=$tree/share/man/man6/vorlin-wayland.6.gz
 check_page "$wayland_page" 6 vorlin-wayland 'SYNOPSIS' '--fullscreen' '--background' '--overlay' '--delay microseconds' \
     'default is 30000' '--fps' 'layer shell' "swayidle -w timeout 300 'vorlin-wayland --overlay'" \
-    'exec vorlin-wayland --background' 'KDE Plasma' 'Autostart' 'GNOME' 'Xwayland' 'SEVERAL OUTPUTS' 'process of its own' \
-    'EXIT STATUS' 'use --fullscreen instead'
+    'exec vorlin-wayland --background' 'KDE Plasma' 'Autostart' 'GNOME' 'Xwayland' 'SEVERAL OUTPUTS' 'One process draws every output' \
+    'STANDING STILL' '--on-battery keep' 'EXIT STATUS' 'use --fullscreen instead'
 "$tree/bin/vorlin-wayland" --help >"$WORK/wayland-help.txt" 2>&1 || fail "the installed vorlin-wayland --help ended with status $?"
 grep -q '^usage: vorlin-wayland ' "$WORK/wayland-help.txt" || fail "the installed vorlin-wayland --help: $(head -n 2 "$WORK/wayland-help.txt")"
 # Software centres find the package by the command too.

@@ -2,35 +2,47 @@
 # --background under a headless sway with two outputs, the second at scale 2: a ribbon on each
 # output, under an ordinary window (a terminal) and not over it, each output's its own ribbon
 # (started in the same second, they differ), the scale-2 output's drawn at its own pixels; one
-# process per output; an output hidden under a full-screen window takes no processor time and
-# draws again when shown, as does one turned off and on; input is not its own; SIGTERM ends it
-# and every process of it with 0 within a second, and they end with it when it is killed outright.
-# Each process of a ribbon chooses the software rasteriser's threads by its output's size.
+# process for every output, with no process of its own beside it. It stands still where nobody
+# sees it: an output covered by a full-screen window presents no frames while the other draws on,
+# and with both covered the program takes no processor time over 10 s; it draws again when
+# shown, as it does when an output is turned off and on. On battery (UPower's stand-in on a
+# private system bus) it stands still, over 10 s, and moves again back on mains; with
+# --on-battery=keep it keeps moving. Input is not its own; SIGTERM ends it with 0 within a
+# second. It chooses the software rasteriser's threads by its outputs' pixels together, and
+# again when an output's mode changes, as many as when started at the new size.
 # (Outputs that come and go: outputs_test.sh.)
 # Usage: background_test.sh PROGRAM TEST_CLIENT
 source "$(dirname "$0")/../../lib/sway.sh"
+source "$(dirname "$0")/../../lib/upower_mock.sh"
 program=$1
 test_client=$2
 require_tools grim foot convert identify node pgrep
+
+# The battery's stand-in first, so the program finds it as its system bus: on mains for now.
+upower_bus_start
+upower_mock_start false
 
 sway_start 2 "output HEADLESS-2 resolution 1280x960 scale 2"
 # A terminal floating over part of the first output.
 sway_terminal_start 00ff00
 sway_command '[app_id=foot] floating enable, resize set 200 150, move position 20 20'
-sleep 0.5
+terminal_placed() {
+    [ "$(sway_views | jq -c 'select(.app_id == "foot") | [.rect.x, .rect.y, .rect.width, .rect.height]')" = "[20,20,200,150]" ]
+}
+wait_until 5 terminal_placed || fail "sway did not float the terminal at 20,20, 200x150: $(sway_views)"
 
 # Started just after a whole second, so both ribbons would share a seed without their offsets.
 "$test_client" next-second
 program_start "$program" --background
-wait_for_ribbon HEADLESS-1 "$WORK/early.png" 100 10
-sleep 4
-mapfile -t ribbons < <(child_processes "$PROGRAM_PID")
-[ ${#ribbons[@]} -eq 2 ] || fail "two outputs, but the program runs ${#ribbons[@]} processes of ribbons: ${ribbons[*]}"
-# Both stopped at one moment, for the screenshots.
-kill -STOP "${ribbons[@]}"
+# Grown for a while, so that both ribbons have their shapes.
+wait_for_ribbon HEADLESS-1 "$WORK/early.png" 400 20
+wait_for_ribbon HEADLESS-2 "$WORK/early-2.png" 1600 20
+[ -z "$(child_processes "$PROGRAM_PID")" ] || fail "the program runs processes of its own: $(child_processes "$PROGRAM_PID")"
+# Stopped at one moment, for the screenshots.
+kill -STOP "$PROGRAM_PID"
 sway_screenshot HEADLESS-1 "$WORK/one.png"
 sway_screenshot HEADLESS-2 "$WORK/two.png"
-kill -CONT "${ribbons[@]}"
+kill -CONT "$PROGRAM_PID"
 
 # The terminal's rectangle painted black, the rest of the first output is the ribbon.
 convert "$WORK/one.png" -fill black -draw 'rectangle 20,20 219,169' -depth 8 "PNG24:$WORK/one-beside.png"
@@ -40,7 +52,7 @@ terminal=$(colour_pixels "$(picture_crop "$WORK/one.png" 200x150+20+20)" 0,255,0
 # (Its text cursor takes a few.)
 [ "$terminal" -ge $((200 * 150 * 99 / 100)) ] || fail "only $terminal of the terminal's $((200 * 150)) pixels show over the background"
 [ "$(colour_pixels "$WORK/one.png" 63,63,63)" -lt 3072 ] || fail "the desktop's grey shows beside the background"
-pass "a pink ribbon on each output, under the terminal ($terminal pixels of it intact), one process per output"
+pass "a pink ribbon on each output, under the terminal ($terminal pixels of it intact), one process for both"
 
 # The same ribbon on both would be the same picture at the same logical size.
 convert "$WORK/two.png" -sample 50% -depth 8 "PNG24:$WORK/two-half.png"
@@ -53,71 +65,130 @@ detail=$(fine_detail "$WORK/two.png")
 [ "$detail" -ge 100 ] ||
     fail "the scale-2 output has only $detail pixels finer than 2x2 blocks: enlarged, not drawn at its pixels"
 pass "two different ribbons ($difference of the lit pixels differ); the scale-2 output drawn at its own pixels ($detail pixels of fine detail)"
+kill -TERM "$PROGRAM_PID"
+expect_program_end 1 0 SIGTERM
 
-# --- hidden: the terminal full screen over the first output
-ticks_in_two_seconds() {
-    local pid before=()
-    for pid in "$@"; do
-        before+=("$(cpu_ticks "$pid")")
-    done
-    sleep 2
-    local index=0
-    for pid in "$@"; do
-        echo $(($(cpu_ticks "$pid") - before[index]))
-        index=$((index + 1))
-    done
-}
-# Of the two processes' ticks, one idle (at most 1 tick) and one drawing.
-expect_one_idle() {
-    local what=$1 first=$2 second=$3
-    echo "$what: the processes took $first and $second clock ticks in 2 s"
-    { [ "$first" -le 1 ] && [ "$second" -gt 1 ]; } || { [ "$second" -le 1 ] && [ "$first" -gt 1 ]; } ||
-        fail "$what: the processes took $first and $second clock ticks in 2 s; one should be idle, the other drawing"
-}
+# --- covered: the frames each output's surface presents, as libwayland's log of the program's
+# requests tells them (so this run is not silent)
+program_start env WAYLAND_DEBUG=client "$program" --background
+wait_for_ribbon HEADLESS-2 "$WORK/logged.png" 100 10
 sway_command '[app_id=foot] fullscreen enable'
-sleep 0.5
-mapfile -t ticks < <(ticks_in_two_seconds "${ribbons[@]}")
-expect_one_idle "under a full-screen terminal" "${ticks[@]}"
+fullscreen_terminal() {
+    [ "$(sway_views | jq -r 'select(.app_id == "foot") | .fullscreen' | head -n 1)" = 1 ]
+}
+wait_until 5 fullscreen_terminal || fail "sway did not make the terminal full screen"
+# The compositor's word reaches the program within a frame or two: a second in which one
+# surface alone presents frames, then two more seconds measured.
+one_drawing() {
+    from=$(($(wc -l <"$WORK/stderr") + 1))
+    sleep 1
+    [ "$(surface_commits "$WORK/stderr" "$from" | wc -l)" -eq 1 ]
+}
+wait_until 5 one_drawing || true
+from=$(($(wc -l <"$WORK/stderr") + 1))
+sleep 2
+mapfile -t commits < <(surface_commits "$WORK/stderr" "$from")
+echo "in 2 s under a full-screen terminal on the first output: ${commits[*]:-no frames}"
+[ ${#commits[@]} -eq 1 ] && [ "${commits[0]%% *}" -ge 20 ] ||
+    fail "under a full-screen window on the first output, the surfaces presented ${commits[*]:-nothing} in 2 s; one should present none, the other draw on"
 sway_command '[app_id=foot] fullscreen disable'
-wait_for_ribbon HEADLESS-1 "$WORK/shown.png" 100 5
-pass "hidden under a full-screen window a ribbon takes no processor time, and it draws again when shown"
+both_drawing() {
+    from=$(($(wc -l <"$WORK/stderr") + 1))
+    sleep 1
+    [ "$(surface_commits "$WORK/stderr" "$from" | awk '$1 >= 5' | wc -l)" -eq 2 ]
+}
+wait_until 5 both_drawing || fail "the covered output's surface presents no frames again once the window is no longer full screen"
+pass "under a full-screen window its output's surface presents no frames, the other draws on; shown again, both draw"
+kill -TERM "$PROGRAM_PID"
+program_wait_exit 1 || fail "SIGTERM did not end the logged run within a second"
 
-# Turned off and on again (sway 1.7 keeps the output and moves its layers meanwhile): the
-# output has its ribbon again, from the same process.
+# Both outputs covered: no processor time over 10 s; then shown again, drawing.
+sway_command '[app_id=foot] floating disable'
+program_start "$program" --background
+wait_for_ribbon HEADLESS-2 "$WORK/before-cover.png" 100 10
+sway_command '[app_id=foot] fullscreen enable'
+sway_command 'focus output HEADLESS-2'
+foot --override="colors.background=0000ff" sleep 1000 >"$WORK/foot2.log" 2>&1 </dev/null &
+track_pid $!
+wait_until 10 bash -c "[ \$(swaymsg -t get_tree -r | jq '[.. | objects | select(.app_id == \"foot\")] | length') -eq 2 ]" ||
+    fail "the second terminal did not appear"
+sway_command '[app_id=foot] fullscreen enable'
+wait_until 5 bash -c "[ \$(swaymsg -t get_tree -r | jq '[.. | objects | select(.app_id == \"foot\" and .fullscreen_mode == 1)] | length') -eq 2 ]" ||
+    fail "the two terminals are not both full screen: $(sway_views)"
+idle_for_a_second() {
+    [ "$(ticks_over "$PROGRAM_PID" 1)" -eq 0 ]
+}
+wait_until 5 idle_for_a_second || true
+covered=$(ticks_over "$PROGRAM_PID" 10)
+echo "both outputs covered by full-screen windows: $covered clock ticks in 10 s"
+[ "$covered" -le 3 ] || fail "with both outputs covered by full-screen windows the program took $covered clock ticks in 10 s"
+sway_command '[app_id=foot] kill'
+wait_for_ribbon HEADLESS-1 "$WORK/uncovered-1.png" 100 10
+wait_for_ribbon HEADLESS-2 "$WORK/uncovered-2.png" 100 10
+drawing=$(ticks_over "$PROGRAM_PID" 10)
+echo "uncovered: $drawing clock ticks in 10 s"
+[ "$drawing" -gt $((covered + 10)) ] || fail "uncovered, the program took only $drawing clock ticks in 10 s (covered: $covered)"
+pass "both outputs covered by full-screen windows: $covered clock ticks in 10 s; uncovered it draws both again ($drawing ticks)"
+
+# Turned off and on again (headless sway 1.7 keeps the output active, and says so, so there is
+# nothing to wait for between the two): the output has its ribbon again, from the same process.
 sway_command output HEADLESS-2 disable
-sleep 1
 program_running || fail "the program ended when an output was turned off"
 sway_command output HEADLESS-2 enable
 wait_for_ribbon HEADLESS-2 "$WORK/again.png" 100 5
-[ "$(child_processes "$PROGRAM_PID" | wc -l)" -eq 2 ] || fail "the second output came back with another number of processes"
+[ -z "$(child_processes "$PROGRAM_PID")" ] || fail "the program started processes of its own"
 pass "an output turned off and on again has its ribbon again"
 
 # Input is the desktop's: keys go to the terminal, and do not end the background.
+sway_terminal_start 00ff00
 sway_keys -k q -k Return
-sleep 0.5
 program_running || fail "a key ended the background"
 pass "keys do not end it"
 
 kill -TERM "$PROGRAM_PID"
 expect_program_end 1 0 SIGTERM
-left=$(for pid in "${ribbons[@]}"; do kill -0 "$pid" 2>/dev/null && echo "$pid"; done)
-[ -z "$left" ] || fail "processes of ribbons still run after SIGTERM: $left"
-pass "SIGTERM ends it with 0 within a second, with every process of its ribbons, silently"
+pass "SIGTERM ends it with 0 within a second, silently"
+sway_command '[app_id=foot] kill'
 
-# --- the software rasteriser's threads, chosen before EGL starts by each output's size and the
-# pace: each process of a ribbon runs as many threads as Mesa starts for it when LP_NUM_THREADS
-# is set to the count it should choose (one for both outputs here at the default pace), so the
-# figures are Mesa's own whatever it starts besides. A count the user set stays.
-# Prints the thread counts of the ribbons' processes of the program started with the given
-# environment and arguments, once they draw, and ends it.
-ribbon_threads() {
+# --- on battery, as UPower says it
+upower_set_on_battery true
+program_start "$program" --background
+# On battery from the start: it stands still from its first frame on.
+wait_until 10 idle_for_a_second || true
+resting=$(ticks_over "$PROGRAM_PID" 10)
+echo "on battery: $resting clock ticks in 10 s"
+[ "$resting" -le 3 ] || fail "on battery the background took $resting clock ticks in 10 s"
+upower_set_on_battery false
+wait_for_ribbon HEADLESS-1 "$WORK/mains-1.png" 100 10
+expect_ribbon_moves sway_screenshot HEADLESS-1 "$WORK/mains-a.png" "$WORK/mains-b.png" 1 640 480 100
+upower_set_on_battery true
+wait_until 10 idle_for_a_second || true
+resting_again=$(ticks_over "$PROGRAM_PID" 10)
+[ "$resting_again" -le 3 ] || fail "on battery again the background took $resting_again clock ticks in 10 s"
+kill -TERM "$PROGRAM_PID"
+expect_program_end 1 0 "SIGTERM on battery"
+program_start "$program" --background --on-battery=keep
+wait_for_ribbon HEADLESS-1 "$WORK/keep-1.png" 100 10
+kept=$(ticks_over "$PROGRAM_PID" 10)
+echo "on battery with --on-battery=keep: $kept clock ticks in 10 s"
+[ "$kept" -gt 20 ] || fail "--on-battery=keep: on battery it took only $kept clock ticks in 10 s"
+expect_ribbon_moves sway_screenshot HEADLESS-1 "$WORK/keep-a.png" "$WORK/keep-b.png" 1 640 480 100
+kill -TERM "$PROGRAM_PID"
+expect_program_end 1 0 "SIGTERM with --on-battery=keep"
+upower_set_on_battery false
+pass "on battery it stands still ($resting, then $resting_again clock ticks in 10 s), on mains it moves; --on-battery=keep keeps it moving ($kept ticks)"
+
+# --- the software rasteriser's threads, chosen before EGL starts by the outputs' pixels together
+# and the pace: the program runs as many threads as Mesa starts for it when LP_NUM_THREADS is set
+# to the count it should choose (one for both outputs here at the default pace), so the figures
+# are Mesa's own whatever it starts besides. A count the user set stays.
+# Prints the thread count of the program started with the given environment and arguments, once
+# it draws, and ends it.
+program_threads() {
     program_start env "$@"
     wait_for_ribbon HEADLESS-2 "$WORK/threads.png" 50 10
     sleep 1
-    local pid
-    for pid in $(child_processes "$PROGRAM_PID"); do
-        ls "/proc/$pid/task" | wc -l
-    done | sort -n | tr '\n' ' ' | sed 's/ $//'
+    ls "/proc/$PROGRAM_PID/task" | wc -l
     kill -TERM "$PROGRAM_PID"
     program_wait_exit 1 || fail "SIGTERM did not end the program ($*) within a second"
 }
@@ -132,28 +203,32 @@ for row in "${rows[@]}"; do
     IFS='|' read -r name invocation reference <<<"$row"
     read -r -a words <<<"$invocation"
     read -r -a reference_words <<<"$reference"
-    threads=$(ribbon_threads "${words[@]}")
-    expected=$(ribbon_threads "${reference_words[@]}")
+    threads=$(program_threads "${words[@]}")
+    expected=$(program_threads "${reference_words[@]}")
     [ -n "$threads" ] && [ "$threads" = "$expected" ] ||
-        fail "$name: the ribbons' processes run $threads threads, where with $reference they run $expected"
+        fail "$name: the program runs $threads threads, where with $reference it runs $expected"
     [[ " ${references[*]} " != *" $expected "* ]] ||
         fail "$name: $reference gives $expected threads, as another row's reference does: the rows cannot tell the counts apart"
     references+=("$expected")
     pass "$name: threads $threads, as with $reference"
 done
 
-# Killed outright, the supervisor cannot end its processes: they end by themselves, as their
-# parent goes.
+# A mode change that needs more threads: the program started small and switched to 3840x2160 runs
+# as many as one started at that size.
 program_start "$program" --background
-wait_for_ribbon HEADLESS-2 "$WORK/before-kill.png" 50 10
-mapfile -t ribbons < <(child_processes "$PROGRAM_PID")
-[ ${#ribbons[@]} -eq 2 ] || fail "two outputs, but ${#ribbons[@]} processes of ribbons: ${ribbons[*]}"
-kill -KILL "$PROGRAM_PID"
-wait "$PROGRAM_PID" 2>/dev/null || true
-for _ in $(seq 20); do
-    left=$(for pid in "${ribbons[@]}"; do process_running "$pid" && echo "$pid"; done)
-    [ -z "$left" ] && break
-    sleep 0.05
-done
-[ -z "$left" ] || fail "the processes of ribbons $left run on 1 s after their supervisor was killed"
-pass "with its supervisor killed (SIGKILL), every process of a ribbon ends within a second"
+wait_for_ribbon HEADLESS-2 "$WORK/small.png" 50 10
+small=$(ls "/proc/$PROGRAM_PID/task" | wc -l)
+sway_command output HEADLESS-1 resolution 3840x2160
+wait_for_ribbon HEADLESS-1 "$WORK/large.png" 100 10
+grown() {
+    [ "$(ls "/proc/$PROGRAM_PID/task" | wc -l)" -gt "$small" ]
+}
+wait_until 5 grown || true
+switched=$(ls "/proc/$PROGRAM_PID/task" | wc -l)
+kill -TERM "$PROGRAM_PID"
+program_wait_exit 1 || fail "SIGTERM did not end the program after the mode change"
+started_large=$(program_threads "$program" --background)
+sway_command output HEADLESS-1 resolution 640x480
+[ "$switched" = "$started_large" ] && [ "$switched" -gt "$small" ] ||
+    fail "after a change to 3840x2160 the program runs $switched threads (at 640x480: $small); one started at 3840x2160 runs $started_large"
+pass "after a mode change to 3840x2160 it runs $switched threads, as one started at that size does ($small at 640x480)"

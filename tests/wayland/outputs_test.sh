@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Outputs that come and go while --background and --overlay run: under a sway whose outputs are
 # windows of another sway (so that one can be unplugged, as a monitor is), an output added gets
-# a process and a ribbon of its own, an output unplugged loses its process, and the other
-# outputs' ribbons draw on; the outputs' changes of size are followed. Each role ends on SIGTERM
-# with 0.
+# a ribbon of its own from the same process, an output unplugged loses its ribbon, and the other
+# outputs' ribbons draw on; the outputs' changes of size are followed. The program starts no
+# other process. Each role ends on SIGTERM with 0.
 # Usage: outputs_test.sh PROGRAM TEST_CLIENT
 source "$(dirname "$0")/../../lib/sway.sh"
 program=$1
@@ -12,14 +12,9 @@ require_tools grim node convert
 sway_start 1 "output HEADLESS-1 resolution 1200x480"
 sway_start_nested 2
 
-# Waits up to 5 s until the program runs COUNT processes of ribbons.
-expect_ribbon_processes() {
-    local count=$1 what=$2
-    for _ in $(seq 50); do
-        [ "$(child_processes "$PROGRAM_PID" | wc -l)" -eq "$count" ] && return 0
-        sleep 0.1
-    done
-    fail "$what: $(child_processes "$PROGRAM_PID" | wc -l) processes of ribbons, expected $count"
+# The program draws every output itself: it runs no process of its own.
+expect_one_process() {
+    [ -z "$(child_processes "$PROGRAM_PID")" ] || fail "$1: the program runs processes of its own: $(child_processes "$PROGRAM_PID")"
 }
 
 # The output's ribbon moves: two screenshots a second apart differ in 100 pixels or more.
@@ -41,16 +36,14 @@ for role in background overlay; do
     program_start "$program" "--$role"
     wait_for_ribbon "$first" "$WORK/$role-1.png" 100 10
     wait_for_ribbon "$second" "$WORK/$role-2.png" 100 10
-    expect_ribbon_processes 2 "--$role on two outputs"
+    expect_one_process "--$role on two outputs"
 
     sway_command create_output
     added=$(sway_output_names | grep -vxF -e "$first" -e "$second" | head -n 1)
     [ -n "$added" ] || fail "create_output made no output: $(sway_output_names | tr '\n' ' ')"
-    expect_ribbon_processes 3 "--$role, an output added"
-    wait_for_ribbon "$added" "$WORK/$role-added.png" 100 10
-    # A new ribbon is small at first.
-    sleep 3
-    sway_screenshot "$added" "$WORK/$role-added.png"
+    # A new ribbon is small at first: grown, it is drawn at the output's new size.
+    wait_for_ribbon "$added" "$WORK/$role-added.png" 300 20
+    expect_one_process "--$role, an output added"
     # Three windows now share the outer output: every output is narrower, and each ribbon
     # follows its output's new size.
     size=$(swaymsg -t get_outputs -r | jq -r --arg name "$added" '.[] | select(.name == $name) | "\(.rect.width) \(.rect.height)"')
@@ -58,14 +51,14 @@ for role in background overlay; do
     expect_pink_on_black "$WORK/$role-added.png" "$width" "$height" 100
     sway_screenshot "$first" "$WORK/$role-narrower.png"
     expect_pink_on_black "$WORK/$role-narrower.png" "$width" "$height" 100
-    pass "--$role: an output added ($added, ${width}x$height) gets a process and a ribbon of its own; the others follow their new size"
+    pass "--$role: an output added ($added, ${width}x$height) gets a ribbon of its own; the others follow their new size"
 
     sway_unplug "$second"
-    expect_ribbon_processes 2 "--$role, an output unplugged"
+    expect_one_process "--$role, an output unplugged"
     program_running || fail "--$role: the program ended when an output was unplugged"
     expect_moving "$first"
     expect_moving "$added"
-    pass "--$role: an output unplugged ($second) loses its process; the other outputs' ribbons draw on"
+    pass "--$role: an output unplugged ($second) loses its ribbon; the other outputs' ribbons draw on"
 
     kill -TERM "$PROGRAM_PID"
     expect_program_end 1 0 "SIGTERM to --$role"

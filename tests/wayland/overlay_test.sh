@@ -3,7 +3,9 @@
 # on the first: it covers every output over the window, with the pointer hidden; a key (a
 # modifier alone too), a click, the wheel and a move of the pointer beyond 5 pixels each end it
 # with 0, also a move across the outputs' border, while jitter within 5 pixels, across the
-# border too, does not; started by swayidle after a short idle time it appears and ends on a key.
+# border too, does not; one process covers both outputs; a second one started while it runs
+# ends at once with 0, so one key ends what covers the screen; started by swayidle after a short
+# idle time it appears and ends on a key.
 # Usage: overlay_test.sh PROGRAM TEST_CLIENT
 source "$(dirname "$0")/../../lib/sway.sh"
 program=$1
@@ -46,15 +48,15 @@ sleep 0.3
 shown=$(pointer_pixels)
 [ "$shown" -gt 0 ] || fail "the control: the pointer over the terminal does not show in the screenshots"
 start_overlay 320 240
-sleep 3
-mapfile -t ribbons < <(child_processes "$PROGRAM_PID")
-[ ${#ribbons[@]} -eq 2 ] || fail "two outputs, but ${#ribbons[@]} processes of ribbons: ${ribbons[*]}"
-kill -STOP "${ribbons[@]}"
+wait_for_ribbon HEADLESS-1 "$WORK/grown-1.png" 300 10
+wait_for_ribbon HEADLESS-2 "$WORK/grown-2.png" 300 10
+[ -z "$(child_processes "$PROGRAM_PID")" ] || fail "one process should cover both outputs, but it runs others: $(child_processes "$PROGRAM_PID")"
+kill -STOP "$PROGRAM_PID"
 sway_screenshot HEADLESS-1 "$WORK/one.png"
 sway_screenshot HEADLESS-2 "$WORK/two.png"
 hidden=$(pointer_pixels)
 sway_command seat - cursor move -3 0
-kill -CONT "${ribbons[@]}"
+kill -CONT "$PROGRAM_PID"
 for shot in one two; do
     expect_pink_on_black "$WORK/$shot.png" 640 480 300
     terminal=$(colour_pixels "$WORK/$shot.png" 0,255,0)
@@ -62,7 +64,7 @@ for shot in one two; do
 done
 [ "$hidden" -eq 0 ] || fail "the pointer shows over the screensaver ($hidden pixels changed as it moved; $shown over the terminal)"
 program_running || fail "the screensaver ended on its own"
-pass "it covers both outputs over the terminal, the pointer hidden (moving it changed $shown pixels over the terminal, $hidden over the screensaver)"
+pass "one process covers both outputs over the terminal, the pointer hidden (moving it changed $shown pixels over the terminal, $hidden over the screensaver)"
 
 # --- jitter, then a move: the pointer entered at 320,240
 expect_still_running_after_move 3 0 "jitter, to 323,240"
@@ -100,6 +102,31 @@ sway_command seat - cursor move 5 0
 expect_program_end 2 0 "a move of 6 pixels from where it entered, across the border"
 pass "across the outputs' border 4 pixels are jitter and 6 pixels a move that ends it"
 
+# --- one at a time: a second screensaver while one runs ends at once with 0, silently, and the
+# first covers the screen on; one key then ends what covers it
+start_overlay 320 240
+first=$PROGRAM_PID
+"$program" --overlay >"$WORK/second.out" 2>"$WORK/second.err" </dev/null &
+second=$!
+track_pid "$second"
+ended_second() {
+    ! kill -0 "$second" 2>/dev/null
+}
+wait_until 2 ended_second || fail "a second --overlay still runs 2 s after it started, beside the first"
+wait "$second"
+second_status=$?
+[ "$second_status" -eq 0 ] || fail "the second --overlay ended with status $second_status, not 0"
+[ ! -s "$WORK/second.out" ] && [ ! -s "$WORK/second.err" ] || fail "the second --overlay wrote: $(cat "$WORK/second.out" "$WORK/second.err" | head -n 3)"
+kill -0 "$first" 2>/dev/null || fail "the first screensaver ended when the second started"
+sway_keys -k a
+expect_program_end 2 0 "a key, after a second --overlay"
+wait_for_terminal() {
+    sway_screenshot HEADLESS-1 "$WORK/after-one-key.png"
+    [ "$(colour_pixels "$WORK/after-one-key.png" 0,255,0)" -gt 1000 ]
+}
+wait_until 5 wait_for_terminal || fail "after one key the terminal does not show: something still covers the screen"
+pass "a second --overlay while one runs ends at once with 0, silently; one key ends what covers the screen"
+
 # --- started by an idle daemon, as a desktop's configuration would
 swayidle -w timeout 1 "$program --overlay" >"$WORK/swayidle.log" 2>&1 </dev/null &
 idle=$!
@@ -111,8 +138,7 @@ wait_for_ribbon HEADLESS-2 "$WORK/idle-2.png" 50 10
 savers=$(for pid in $(descendant_processes "$idle"); do
     [ "$(readlink "/proc/$pid/exe")" = "$(readlink -f "$program")" ] && echo "$pid"
 done)
-[ "$(wc -w <<<"$savers")" -eq 3 ] || fail "swayidle runs $(wc -w <<<"$savers") processes of the program, not 3 (the supervisor and two ribbons): $savers"
-sleep 1
+[ "$(wc -w <<<"$savers")" -eq 1 ] || fail "swayidle runs $(wc -w <<<"$savers") processes of the program, not 1: $savers"
 sway_keys -k space
 for _ in $(seq 40); do
     running=$(for pid in $savers; do kill -0 "$pid" 2>/dev/null && echo "$pid"; done)

@@ -21,7 +21,7 @@ start_window() {
 start_window
 view=$(sway_view_wait app_id vorlin)
 [ "$(jq -r .name <<<"$view")" = Vorlin ] || fail "the window's title is not Vorlin: $view"
-sleep 3
+wait_for_ribbon HEADLESS-1 "$WORK/grown.png" 300 15
 program_running || fail "the program ended within 3 s"
 expect_ribbon_moves sway_screenshot HEADLESS-1 "$WORK/first.png" "$WORK/second.png" 1 640 480 300
 pass "a window titled Vorlin, app id vorlin, tiled over the 640x480 output: a pink ribbon that moves"
@@ -31,8 +31,12 @@ pass "a window titled Vorlin, app id vorlin, tiled over the 640x480 output: a pi
 # beside the window, and a smaller one would leave a strip of grey inside it (a few pixels of the
 # ribbon itself may have the desktop's colour).
 sway_command '[app_id=vorlin] floating enable, resize set 400 300, move position 0 0'
-sleep 1
-sway_screenshot HEADLESS-1 "$WORK/resized.png"
+# Until the picture has followed: the desktop's grey all around the 400x300 corner.
+resized_picture() {
+    sway_screenshot HEADLESS-1 "$WORK/resized.png"
+    [ "$(colour_pixels "$(picture_crop "$WORK/resized.png" 240x480+400+0)" 63,63,63)" -eq $((240 * 480)) ]
+}
+wait_until 5 resized_picture || true
 inside=$(picture_crop "$WORK/resized.png" 400x300+0+0)
 expect_pink_on_black "$inside" 400 300 100
 grey_inside=$(colour_pixels "$inside" 63,63,63)
@@ -61,28 +65,25 @@ done
 pass "Escape, space and Return each end it with status 0"
 
 start_window
-sleep 0.5
 sway_command '[app_id=vorlin] kill'
 expect_program_end 3 0 "closing the window"
 pass "closed by the compositor (swaymsg kill), it ends with status 0, silently"
 
 # --- hidden: on a workspace that is not shown, the compositor asks for no frames
 start_window
-sleep 1
-ticks=$(cpu_ticks "$PROGRAM_PID")
-sleep 2
-visible=$(($(cpu_ticks "$PROGRAM_PID") - ticks))
+wait_for_ribbon HEADLESS-1 "$WORK/shown.png" 50 10
+visible=$(ticks_over "$PROGRAM_PID" 2)
 sway_command '[app_id=vorlin] move to workspace 2'
-sleep 0.5
-ticks=$(cpu_ticks "$PROGRAM_PID")
-sleep 2
-hidden=$(($(cpu_ticks "$PROGRAM_PID") - ticks))
+idle_for_a_second() {
+    [ "$(ticks_over "$PROGRAM_PID" 1)" -eq 0 ]
+}
+wait_until 5 idle_for_a_second || true
+hidden=$(ticks_over "$PROGRAM_PID" 2)
 echo "processor time in 2 s: $visible ticks shown, $hidden hidden"
 [ "$hidden" -le 1 ] && [ "$visible" -gt "$hidden" ] ||
     fail "hidden on another workspace it used $hidden clock ticks in 2 s (shown: $visible)"
 sway_command 'workspace 2'
-sleep 1
-sway_screenshot HEADLESS-1 "$WORK/back.png"
+wait_for_ribbon HEADLESS-1 "$WORK/back.png" 100 10
 expect_pink_on_black "$WORK/back.png" 640 480 100
 kill -TERM "$PROGRAM_PID"
 expect_program_end 1 0 SIGTERM
@@ -92,10 +93,11 @@ pass "hidden on another workspace it takes $hidden clock ticks in 2 s (shown: $v
 # --- full screen, beside a terminal that a tiled window would share the output with
 sway_terminal_start 00ff00
 start_window --fullscreen
-sleep 2
-view=$(sway_view_wait app_id vorlin)
-[ "$(jq -r .fullscreen <<<"$view")" = 1 ] || fail "--fullscreen: sway does not show the window full screen: $view"
-sway_screenshot HEADLESS-1 "$WORK/fullscreen.png"
+shown_fullscreen() {
+    [ "$(sway_view_wait app_id vorlin | jq -r .fullscreen)" = 1 ]
+}
+wait_until 5 shown_fullscreen || fail "--fullscreen: sway does not show the window full screen: $(sway_view_wait app_id vorlin)"
+wait_for_ribbon HEADLESS-1 "$WORK/fullscreen.png" 300 15
 expect_pink_on_black "$WORK/fullscreen.png" 640 480 300
 terminal=$(colour_pixels "$WORK/fullscreen.png" 0,255,0)
 [ "$terminal" -eq 0 ] || fail "--fullscreen: $terminal pixels of the terminal show beside the window"
@@ -106,7 +108,7 @@ pass "--fullscreen covers the whole output, over the terminal beside it; SIGINT 
 
 # Without a delay it waits only for the compositor's frames, and a signal must still get through.
 start_window --delay 0
-sleep 1
+wait_for_ribbon HEADLESS-1 "$WORK/no-delay.png" 50 10
 kill -TERM "$PROGRAM_PID"
 expect_program_end 1 0 "SIGTERM at --delay 0"
 pass "--delay 0: SIGTERM ends it with status 0 within a second"
@@ -117,7 +119,16 @@ corner_text() {
 }
 for delay in 30000 100000; do
     start_window --fps --delay "$delay"
-    sleep 3
+    # The first figure comes after a whole second of frames.
+    figure_shown() {
+        sway_screenshot HEADLESS-1 "$WORK/fps-$delay.png"
+        corner_text "$WORK/fps-$delay.png" "$WORK/text-$delay.png"
+        read_stats "$WORK/text-$delay.png" >/dev/null
+        [ "${STATS[lit]}" -ge 100 ]
+    }
+    wait_until 10 figure_shown || true
+    # One more second: the figure of a whole interval at this pace.
+    sleep 1.5
     sway_screenshot HEADLESS-1 "$WORK/fps-$delay.png"
     corner_text "$WORK/fps-$delay.png" "$WORK/text-$delay.png"
     read_stats "$WORK/text-$delay.png"
@@ -136,10 +147,15 @@ pass "--fps: one line of white text in the top left corner; its figure differs a
 # --- scale 2: drawn at the output's pixels, not enlarged by the compositor
 sway_command output HEADLESS-1 scale 2
 start_window
-sleep 3
-sway_screenshot HEADLESS-1 "$WORK/scale2.png"
+wait_for_ribbon HEADLESS-1 "$WORK/scale2.png" 300 15
+# A grown ribbon has edges enough to show it: enlarged, it never would.
+fine_enough() {
+    sway_screenshot HEADLESS-1 "$WORK/scale2.png"
+    detail=$(fine_detail "$WORK/scale2.png")
+    [ "$detail" -ge 100 ]
+}
+wait_until 10 fine_enough || true
 expect_pink_on_black "$WORK/scale2.png" 640 480 100
-detail=$(fine_detail "$WORK/scale2.png")
 echo "at scale 2: $detail pixels of detail finer than 2x2 blocks"
 [ "$detail" -ge 100 ] || fail "at scale 2 the picture has only $detail pixels finer than 2x2 blocks: it is enlarged, not drawn at the output's pixels"
 kill -TERM "$PROGRAM_PID"
