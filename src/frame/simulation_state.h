@@ -13,7 +13,8 @@
 // list's order; the 8 bytes of padding that this order costs on Windows, of
 // about 100 KB, are left.
 struct SimulationState {  // NOLINT(clang-analyzer-optin.performance.Padding)
-#define VORLIN_KEEP_VARIABLE(name) decltype(::name) name;
+// A name, declared as a member: no parentheses can go round it.
+#define VORLIN_KEEP_VARIABLE(name) decltype(::name) name;  // NOLINT(bugprone-macro-parentheses)
 #define VORLIN_KEEP_SLOT(name, member) std::int32_t member;
     VORLIN_SIMULATION_VARIABLES(VORLIN_KEEP_VARIABLE, VORLIN_KEEP_SLOT)
 #undef VORLIN_KEEP_VARIABLE

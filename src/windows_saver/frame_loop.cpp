@@ -46,10 +46,10 @@ int frames_until_quit(int count, std::int64_t frame_delay, HWND preview, HWND pr
             }
             follow_parent_size(preview, preview_parent);
         }
-        const std::int64_t now = monotonic_microseconds();
-        if (now < deadline) {
+        const std::int64_t time_now = monotonic_microseconds();
+        if (time_now < deadline) {
             // Wakes for a message as well, which is handled before the frame is due.
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds_until(deadline, now),
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds_until(deadline, time_now),
                                       QS_ALLINPUT);
             continue;
         }
