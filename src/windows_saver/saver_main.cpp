@@ -27,7 +27,7 @@ HWND window_from_number(std::uintptr_t number) {
 // The settings dialog belongs to the window given with /c, so it stays in front of the
 // screensaver settings that asked for it; with none given (or one that is no window), to the
 // window in front. Never to the desktop window, which the modal dialog would disable.
-int show_settings(HINSTANCE instance, std::uintptr_t window_number) {
+int open_settings_dialog(HINSTANCE instance, std::uintptr_t window_number) {
     HWND owner = window_from_number(window_number);
     if (owner == nullptr || IsWindow(owner) == 0) {
         owner = GetForegroundWindow();
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
             saver_settings = load_saver_settings();
             return run_preview(instance, command.window);
         case SaverMode::settings:
-            return show_settings(instance, command.window);
+            return open_settings_dialog(instance, command.window);
         case SaverMode::bad:
             break;
     }
