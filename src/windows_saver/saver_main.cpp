@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "frame/rasteriser_threads.h"
 #include "windows_saver/frame_loop.h"
 #include "windows_saver/monitor_ribbons.h"
 #include "windows_saver/saver_arguments.h"
@@ -44,6 +45,24 @@ int show_bad_argument(const char* argument) {
     return 2;
 }
 
+// The software rasteriser's threads for the windows that draw a ribbon, by the rule every saver
+// follows, before the first GL call loads the driver. The ribbons are drawn one after another,
+// each frame's delay shared between them, and the largest window needs the most.
+void choose_threads_for(const HWND* windows, int count, std::int64_t frame_delay) {
+    int width = 0;
+    int height = 0;
+    for (int window = 0; window < count; ++window) {
+        RECT client{};
+        if (GetClientRect(windows[window], &client) != 0 &&
+            static_cast<std::int64_t>(client.right) * client.bottom >
+                static_cast<std::int64_t>(width) * height) {
+            width = client.right;
+            height = client.bottom;
+        }
+    }
+    choose_rasteriser_threads(width, height, count > 0 ? frame_delay / count : frame_delay);
+}
+
 // Every monitor its own ribbon; a monitor whose GL cannot be started is left black, and only
 // when none can be does the saver give up.
 int run_full_screen(HINSTANCE instance) {
@@ -53,6 +72,7 @@ int run_full_screen(HINSTANCE instance) {
                     MB_OK | MB_ICONERROR);
         return 1;
     }
+    choose_threads_for(windows.windows, windows.count, saver_settings.frame_delay);
     static std::uint32_t seed_offsets[most_monitors];
     int ribbons = 0;
     for (int window = 0; window < windows.count; ++window) {
@@ -86,6 +106,7 @@ int run_preview(HINSTANCE instance, std::uintptr_t window_number) {
     if (window == nullptr) {
         return 1;
     }
+    choose_threads_for(&window, 1, saver_settings.frame_delay);
     if (start_gl(window) < 0) {
         DestroyWindow(window);
         return 1;
