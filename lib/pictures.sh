@@ -7,6 +7,42 @@
 
 PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pictures.js"
 
+# Where a failing test keeps its pictures: VORLIN_KEPT_PICTURES when set, else a folder
+# failed-pictures/ in the folder the test runs in, which under CTest is the test's own folder of
+# the build tree; a test run by hand from the source tree keeps them in TMPDIR, so that the
+# source tree stays clean.
+_source_tree="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+kept_pictures_folder() {
+    local base=${VORLIN_KEPT_PICTURES:-}
+    if [ -z "$base" ]; then
+        case "$PWD/" in
+            "$_source_tree"/build*/*) base=$PWD/failed-pictures ;;
+            "$_source_tree"/*) base=${TMPDIR:-/tmp}/vorlin-failed-pictures ;;
+            *) base=$PWD/failed-pictures ;;
+        esac
+    fi
+    echo "$base/$(basename "$0" .sh)-${WORK##*.}"
+}
+
+# Copies the test's pictures (screenshots and read-backs in its folder; not the picture tool's
+# own copies of them) to kept_pictures_folder and names that folder: fail calls it, before the
+# test's folder goes.
+keep_pictures() {
+    local picture pictures=() folder
+    for picture in "$WORK"/*.png "$WORK"/*.ppm "$WORK"/*.xwd "$WORK"/*/*.png "$WORK"/*/*.ppm; do
+        [ -f "$picture" ] || continue
+        [[ ${picture##*/} == picture.*.ppm ]] && continue
+        pictures+=("$picture")
+    done
+    [ ${#pictures[@]} -gt 0 ] || return 0
+    folder=$(kept_pictures_folder)
+    if mkdir -p "$folder" && cp "${pictures[@]}" "$folder/"; then
+        echo "the test's pictures are kept in $folder" >&2
+    else
+        echo "could not keep the test's pictures in $folder" >&2
+    fi
+}
+
 # Writes any picture ImageMagick reads as a PPM in the test's folder, and prints the PPM's name.
 picture_as_ppm() {
     local ppm
