@@ -12,12 +12,13 @@ PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pictures.js"
 # the build tree; a test run by hand from the source tree keeps them in TMPDIR, so that the
 # source tree stays clean.
 _source_tree="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+_kept_pictures_tmp=${TMPDIR:-/tmp}  # a Wine test's TMPDIR becomes its own folder
 kept_pictures_folder() {
     local base=${VORLIN_KEPT_PICTURES:-}
     if [ -z "$base" ]; then
         case "$PWD/" in
             "$_source_tree"/build*/*) base=$PWD/failed-pictures ;;
-            "$_source_tree"/*) base=${TMPDIR:-/tmp}/vorlin-failed-pictures ;;
+            "$_source_tree"/*) base=$_kept_pictures_tmp/vorlin-failed-pictures ;;
             *) base=$PWD/failed-pictures ;;
         esac
     fi
