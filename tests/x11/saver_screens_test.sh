@@ -19,7 +19,8 @@ export DISPLAY=$display.0
 # PIDS.
 PIDS=()
 start_together() {
-    local start
+    local ready=$1 start
+    shift
     PIDS=()
     "$TEST_CLIENT" next-second
     for start in "$@"; do
@@ -28,7 +29,7 @@ start_together() {
         DISPLAY=$1 program_start "$SAVER" "${@:2}"
         PIDS+=("$PROGRAM_PID")
     done
-    sleep 5
+    wait_until 30 "$ready" || true
     kill -STOP "${PIDS[@]}"
 }
 
@@ -45,7 +46,19 @@ end_together() {
 # --- the two screens, each saver on its screen's root window
 root0=$(DISPLAY=$display.0 root_window)
 root1=$(DISPLAY=$display.1 root_window)
-start_together "$display.0 --root" "$display.1 --root"
+# Whether each of two targets, "DISPLAY WINDOW WIDTH HEIGHT LEAST_LIT", shows a grown ribbon.
+both_show_ribbons() {
+    local target display_name window width height least
+    for target in "$@"; do
+        read -r display_name window width height least <<<"$target"
+        DISPLAY=$display_name screenshot "$window" "$WORK/ready.png"
+        is_pink_on_black "$WORK/ready.png" "$width" "$height" "$least" || return 1
+    done
+}
+screens_ready() {
+    both_show_ribbons "$display.0 $root0 800 600 500" "$display.1 $root1 800 600 500"
+}
+start_together screens_ready "$display.0 --root" "$display.1 --root"
 DISPLAY=$display.0 screenshot "$root0" "$WORK/screen0.png"
 DISPLAY=$display.1 screenshot "$root1" "$WORK/screen1.png"
 for shot in screen0 screen1; do
@@ -57,7 +70,10 @@ echo "two screens: a fraction $screens of the lit pixels differ"
 
 # --- one screen, two windows of one size at two places, the same second
 client_windows 390x290+0+0 390x290+400+0
-start_together "$display.0 --window-id ${CLIENT_WINDOWS[0]}" "$display.0 --window-id ${CLIENT_WINDOWS[1]}"
+windows_ready() {
+    both_show_ribbons "$display.0 ${CLIENT_WINDOWS[0]} 390 290 300" "$display.0 ${CLIENT_WINDOWS[1]} 390 290 300"
+}
+start_together windows_ready "$display.0 --window-id ${CLIENT_WINDOWS[0]}" "$display.0 --window-id ${CLIENT_WINDOWS[1]}"
 screenshot "${CLIENT_WINDOWS[0]}" "$WORK/window0.png"
 screenshot "${CLIENT_WINDOWS[1]}" "$WORK/window1.png"
 for shot in window0 window1; do
@@ -72,7 +88,10 @@ echo "one screen, two windows at two places: a fraction $places of the lit pixel
 other=""
 xserver_start_with other -screen 0 800x600x24
 root_other=$(DISPLAY=$other root_window)
-start_together "$display.0 --root" "$other --root"
+servers_ready() {
+    both_show_ribbons "$display.0 $root0 800 600 500" "$other $root_other 800 600 500"
+}
+start_together servers_ready "$display.0 --root" "$other --root"
 DISPLAY=$display.0 screenshot "$root0" "$WORK/first.png"
 DISPLAY=$other screenshot "$root_other" "$WORK/other.png"
 for shot in first other; do
