@@ -56,4 +56,34 @@ TEST(RasteriserThreads, ByThePixelsFilledASecond) {
     }
 }
 
+// Several outputs drawn by one context: their pixels together.
+TEST(RasteriserThreads, BySeveralSurfacesTogether) {
+    struct Case {
+        std::int64_t pixels;
+        std::int64_t delay;
+        int threads;
+    };
+    const int driver = driver_rasteriser_threads;
+    const std::int64_t largest = std::int64_t{65535} * 65535;
+    const Case cases[] = {
+        {2 * 1920 * 1080, 30000, 1},  // 138.2 million pixels a second
+        {2 * 2560 * 1600, 30000, 2},  // 273.1 million
+        {3 * 3840 * 2160, 30000, 6},
+        {640 * 480 + 3840 * 2160, 30000, 2},
+        {0, 30000, 1},
+        {-5, 30000, 1},
+        {largest, 10000000, 3},
+        {16 * largest, 10000000, driver},
+        {16 * largest + 1, 10000000, driver},
+        {2 * 1920 * 1080, 0, driver},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixels << " pixels at " << c.delay << " us");
+        EXPECT_EQ(rasteriser_threads_for_pixels(c.pixels, c.delay), c.threads);
+    }
+    // One surface alone counts as its own size does.
+    EXPECT_EQ(rasteriser_threads_for_pixels(3840 * 2160, 30000),
+              rasteriser_threads(3840, 2160, 30000));
+}
+
 }  // namespace

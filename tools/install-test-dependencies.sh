@@ -19,6 +19,8 @@ packages=(
     # terminal for a window and jq for sway's answers
     libwayland-dev wayland-protocols libegl-dev libxkbcommon-dev pkgconf
     sway swayidle xwayland grim wtype foot jq
+    # the battery watch (libdbus-1) and UPower's stand-in on a private bus for its tests
+    libdbus-1-dev dbus-bin python3-dbusmock
     # installation and the Debian package; the desktop entry's icon, AppStream metainfo; the
     # package's screensaver under MATE's screensaver with a session bus and settings of its own
     desktop-file-utils man-db groff-base dpkg-dev file binutils lintian appstream

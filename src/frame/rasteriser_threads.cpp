@@ -18,7 +18,22 @@ int rasteriser_threads(int width, int height, std::int64_t delay_microseconds) {
     if (width > longest_side || height > longest_side) {
         return driver_rasteriser_threads;
     }
-    const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
+    return rasteriser_threads_for_pixels(static_cast<std::int64_t>(width) * height,
+                                         delay_microseconds);
+}
+
+int rasteriser_threads_for_pixels(std::int64_t pixels, std::int64_t delay_microseconds) {
+    if (delay_microseconds <= 0) {
+        return driver_rasteriser_threads;
+    }
+    if (pixels <= 0) {
+        return 1;
+    }
+    // Sixteen of the largest pictures at most: pixels a second then stay far from overflowing.
+    constexpr std::int64_t most_pixels = std::int64_t{16} * 65535 * 65535;
+    if (pixels > most_pixels) {
+        return driver_rasteriser_threads;
+    }
     const std::int64_t pixels_per_second = pixels * 1000000 / delay_microseconds;
     const std::int64_t threads =
         (pixels_per_second + pixels_per_rasteriser_thread - 1) / pixels_per_rasteriser_thread;

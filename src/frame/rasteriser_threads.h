@@ -27,6 +27,11 @@ constexpr int driver_rasteriser_threads = 0;
 // `most_rasteriser_threads`, or `driver_rasteriser_threads`.
 int rasteriser_threads(int width, int height, std::int64_t delay_microseconds);
 
+// The same for several surfaces drawn by one context at the same pace (a program's outputs, each
+// its frame in turn): `pixels` is the sum of their frames' pixels. 0 or less still gets one
+// thread; more than 16 of the largest pictures, the driver's count.
+int rasteriser_threads_for_pixels(std::int64_t pixels, std::int64_t delay_microseconds);
+
 // Sets LP_NUM_THREADS for this process to `rasteriser_threads` of the same arguments, unless the
 // variable is set already (the user's choice, even an empty one, which leaves Mesa's own count)
 // or the rule leaves the driver's count. Mesa reads it once, when the first graphics call that
