@@ -29,7 +29,7 @@
     VARIABLE(twist_channel)                                                      \
     VARIABLE(segment_start)                                                      \
     VARIABLE(segment_end)                                                        \
-    VARIABLE(segment_t)  \
+    VARIABLE(segment_t)                                                          \
     /* The ring and its arrays; the current sample as its slot, -1 before the */ \
     /* first frame. */                                                           \
     VARIABLE(trail)                                                              \
