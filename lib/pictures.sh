@@ -122,10 +122,20 @@ is_pink_on_black() {
     ) >/dev/null 2>&1
 }
 
+# A screenshot, SCREENSHOT TARGET FILE, that may fail without failing the test: for waiting, where
+# a window that goes while it is read (Wine's own windows come and go as a program starts and
+# ends) only makes the next attempt.
+try_screenshot() {
+    (
+        _pictures_kept=no
+        "$@"
+    ) >/dev/null 2>&1
+}
+
 _shot_is_pink_on_black() {
     local shoot=$1 target=$2 file=$3
     shift 3
-    "$shoot" "$target" "$file" && is_pink_on_black "$file" "$@"
+    try_screenshot "$shoot" "$target" "$file" && is_pink_on_black "$file" "$@"
 }
 
 # Screenshots by SCREENSHOT TARGET FILE (the X harness's screenshot of a window, the sway
@@ -161,7 +171,7 @@ expect_ribbon_moves() {
 _ribbon_moved() {
     local shoot=$1 target=$2 first=$3 second=$4
     shift 4
-    "$shoot" "$target" "$second" && is_pink_on_black "$second" "$@" &&
+    try_screenshot "$shoot" "$target" "$second" && is_pink_on_black "$second" "$@" &&
         [ "$(differing_pixels "$first" "$second")" -ge 100 ]
 }
 

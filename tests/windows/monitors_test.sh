@@ -86,11 +86,13 @@ pass "Wine lists the three RandR monitors as Windows' monitors"
 # The pointer starts near the edge between the first two monitors.
 start_on_monitors 638,240 "$left" "$middle" "$upright"
 pass "at 144 DPI, a window over each monitor, exactly its area: $(saver_windows | tr '\n' ' ')"
-# A screenshot of the screen cut into the three monitors, each checked for a pink ribbon on
-# black: quietly with "quiet" (for waiting until they show one), else aloud.
+# With "quiet", a new screenshot of the screen, cut into the three monitors, each checked quietly
+# for a pink ribbon on black (for waiting until they show one); else the last one, checked aloud.
 monitors_pink() {
     local quiet=${1:-} monitor geometry width rest height
-    screenshot "$(root_window)" "$WORK/desk.png"
+    if [ -n "$quiet" ]; then
+        try_screenshot screenshot "$(root_window)" "$WORK/desk.png" || return 1
+    fi
     for monitor in left middle upright; do
         geometry=${!monitor}
         crop_monitor "$WORK/desk.png" "$geometry" "$WORK/$monitor.png"
@@ -142,7 +144,7 @@ start_on_monitors 64,48 "${cells[@]}"
 dark_cells() {
     local cell
     dark=()
-    screenshot "$(root_window)" "$WORK/grid.png"
+    try_screenshot screenshot "$(root_window)" "$WORK/grid.png" || return 1
     for cell in "${cells[@]}"; do
         crop_monitor "$WORK/grid.png" "$cell" "$WORK/cell.png"
         read_stats "$WORK/cell.png" >/dev/null

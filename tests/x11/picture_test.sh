@@ -22,7 +22,7 @@ pass "a pink, lit ribbon on black, and it moves"
 # picture is drawn at its new size.
 ribbon_in_band() {
     local file=$1 width=$2 height=$3 axis=$4 low=$5 high=$6
-    screenshot "$WINDOW" "$file"
+    try_screenshot screenshot "$WINDOW" "$file" || return 1
     is_pink_on_black "$file" "$width" "$height" 100 || return 1
     read_stats "$file" >/dev/null
     [ "${STATS[min_$axis]}" -ge "$low" ] && [ "${STATS[max_$axis]}" -le "$high" ]

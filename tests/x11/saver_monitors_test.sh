@@ -46,7 +46,7 @@ pass "selected, the daemon starts a saver per monitor, each in a window over its
 
 # The screen cut into its two monitors; true once both show a grown ribbon.
 monitors_show_ribbons() {
-    screenshot "$(root_window)" "$WORK/screen.png"
+    try_screenshot screenshot "$(root_window)" "$WORK/screen.png" || return 1
     convert "$WORK/screen.png" -crop 800x600+0+0 +repage "$WORK/left.png"
     convert "$WORK/screen.png" -crop 800x600+800+0 +repage "$WORK/right.png"
     is_pink_on_black "$WORK/left.png" 800 600 500 && is_pink_on_black "$WORK/right.png" 800 600 500

@@ -51,7 +51,7 @@ both_show_ribbons() {
     local target display_name window width height least
     for target in "$@"; do
         read -r display_name window width height least <<<"$target"
-        DISPLAY=$display_name screenshot "$window" "$WORK/ready.png"
+        DISPLAY=$display_name try_screenshot screenshot "$window" "$WORK/ready.png" || return 1
         is_pink_on_black "$WORK/ready.png" "$width" "$height" "$least" || return 1
     done
 }

@@ -42,7 +42,7 @@ row_words() {
 # within LOW..HIGH across: for waiting until a resized window's picture is drawn at its size.
 ribbon_in_band() {
     local file=$1 width=$2 height=$3 low=$4 high=$5
-    screenshot "$target" "$file"
+    try_screenshot screenshot "$target" "$file" || return 1
     is_pink_on_black "$file" "$width" "$height" 100 || return 1
     read_stats "$file" >/dev/null
     [ "${STATS[min_x]}" -ge "$low" ] && [ "${STATS[max_x]}" -le "$high" ]
