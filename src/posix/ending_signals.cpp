@@ -125,11 +125,14 @@ void wait_for_events(pollfd* descriptors, int count, std::int64_t microseconds) 
         watched[1 + index].revents = 0;
     }
     const timespec timeout = as_timespec(microseconds);
-    const int ready = ppoll(watched, static_cast<nfds_t>(1 + own),
+    const int ready = ppoll(watched, static_cast<nfds_t>(own) + 1,
                             microseconds >= 0 ? &timeout : nullptr, nullptr);
+    const bool told = ready > 0 && !ending_requested();
     for (int index = 0; index < count; ++index) {
-        descriptors[index].revents =
-            ready > 0 && index < own && !ending_requested() ? watched[1 + index].revents : 0;
+        descriptors[index].revents = 0;
+        if (told && index < own) {
+            descriptors[index].revents = watched[1 + index].revents;
+        }
     }
 }
 
