@@ -14,9 +14,10 @@ display=""
 xserver_start_with display -screen 0 800x600x24 -screen 1 800x600x24
 export DISPLAY=$display.0
 
-# Starts one saver per "DISPLAY ARGUMENTS..." word list, all just after a whole second of the
-# monotonic clock, lets them draw for 5 s, stops them all at once for the screenshots and sets
-# PIDS.
+# Usage: start_together READY START...: starts one saver per START, a "DISPLAY ARGUMENTS..." word
+# list, all just after a whole second of the monotonic clock, lets them draw for 5 s and then
+# until READY (a command) says their pictures are there, stops them all at once for the
+# screenshots and sets PIDS.
 PIDS=()
 start_together() {
     local ready=$1 start
@@ -29,6 +30,9 @@ start_together() {
         DISPLAY=$1 program_start "$SAVER" "${@:2}"
         PIDS+=("$PROGRAM_PID")
     done
+    # Ribbons of this age (the simulation's time, whatever the load): younger ones are short, and
+    # a frame's difference in phase between two savers shows as a larger part of their pixels.
+    sleep 5
     wait_until 30 "$ready" || true
     kill -STOP "${PIDS[@]}"
 }
