@@ -241,7 +241,9 @@ pass "no GL error over all sizes, ends on q"
 # Where the window manager puts the frame against the requested position is its own affair, so
 # the moves are checked against the first one.
 start_vorlin
-# A short young ribbon can lie almost wholly outside a 300x300 view.
+# A short young ribbon can lie almost wholly outside a 300x300 view: one 10 s old (the
+# simulation's time, whatever the load), once drawn, stays in it while the window moves.
+sleep 10
 wait_until 30 ribbon_shown "$WORK/moved-1.png" || true
 size=$(window_size "$WINDOW")
 offset=""
