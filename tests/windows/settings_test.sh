@@ -158,7 +158,8 @@ preview_shows_rate() {
         [ "$(corner_white "$WORK/preview.png")" -ge 40 ]
 }
 wait_until 20 preview_shows_rate || true
-convert "ppm:$dump" "$WORK/preview.png" || fail "the preview wrote no back buffer"
+convert "ppm:$dump" "$WORK/preview.png" ||
+    fail "the preview wrote no back buffer within 20 s; the host said: $(tr -d '\r' <"$WORK/stdout" | tr '\n' ';')"
 white=$(corner_white "$WORK/preview.png")
 [ "$white" -ge 40 ] || fail "the preview shows only $white white pixels in its corner: no frame rate"
 pass "/p with ShowFrameRate 1: the preview shows the frame rate too ($white white pixels in its corner)"
