@@ -13,6 +13,8 @@ PROGRAM_STATUS=""
 
 fail() {
     echo "FAIL: $*" >&2
+    # A picture test's screenshots outlive its folder (lib/pictures.sh).
+    if declare -F keep_pictures >/dev/null; then keep_pictures; fi
     # A program the test started may have said why.
     if [ -s "$WORK/stderr" ]; then
         echo "--- program stderr:" >&2

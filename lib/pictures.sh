@@ -7,6 +7,44 @@
 
 PICTURES_JS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pictures.js"
 
+# Where a failing test keeps its pictures: VORLIN_KEPT_PICTURES when set, else a folder
+# failed-pictures/ in the folder the test runs in, which under CTest is the test's own folder of
+# the build tree; a test run by hand from the source tree keeps them in TMPDIR, so that the
+# source tree stays clean.
+_source_tree="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+_kept_pictures_tmp=${TMPDIR:-/tmp}  # a Wine test's TMPDIR becomes its own folder
+kept_pictures_folder() {
+    local base=${VORLIN_KEPT_PICTURES:-}
+    if [ -z "$base" ]; then
+        case "$PWD/" in
+            "$_source_tree"/build*/*) base=$PWD/failed-pictures ;;
+            "$_source_tree"/*) base=$_kept_pictures_tmp/vorlin-failed-pictures ;;
+            *) base=$PWD/failed-pictures ;;
+        esac
+    fi
+    echo "$base/$(basename "$0" .sh)-${WORK##*.}"
+}
+
+# Copies the test's pictures (screenshots and read-backs in its folder; not the picture tool's
+# own copies of them) to kept_pictures_folder and names that folder: fail calls it, before the
+# test's folder goes.
+keep_pictures() {
+    [ "${_pictures_kept:-yes}" = yes ] || return 0  # a quiet check's failure is no test's
+    local picture pictures=() folder
+    for picture in "$WORK"/*.png "$WORK"/*.ppm "$WORK"/*.xwd "$WORK"/*/*.png "$WORK"/*/*.ppm; do
+        [ -f "$picture" ] || continue
+        [[ ${picture##*/} == picture.*.ppm ]] && continue
+        pictures+=("$picture")
+    done
+    [ ${#pictures[@]} -gt 0 ] || return 0
+    folder=$(kept_pictures_folder)
+    if mkdir -p "$folder" && cp "${pictures[@]}" "$folder/"; then
+        echo "the test's pictures are kept in $folder" >&2
+    else
+        echo "could not keep the test's pictures in $folder" >&2
+    fi
+}
+
 # Writes any picture ImageMagick reads as a PPM in the test's folder, and prints the PPM's name.
 picture_as_ppm() {
     local ppm
@@ -75,20 +113,66 @@ expect_pink_on_black() {
         fail "$file: only ${STATS[ordered]} of $lit lit pixels have red >= blue >= green"
 }
 
-# Two screenshots, FIRST and SECOND, taken SECONDS apart by SCREENSHOT TARGET FILE (the X
-# harness's screenshot of a window, the sway harness's of an output): each a pink ribbon on black
-# of WIDTH x HEIGHT with LEAST_LIT lit pixels or more, and 100 pixels or more changed between them.
+# Whether a picture passes expect_pink_on_black, saying nothing: for waiting until one does.
+# Usage: is_pink_on_black FILE WIDTH HEIGHT LEAST_LIT_PIXELS
+is_pink_on_black() {
+    (
+        _pictures_kept=no
+        expect_pink_on_black "$@"
+    ) >/dev/null 2>&1
+}
+
+# A screenshot, SCREENSHOT TARGET FILE, that may fail without failing the test: for waiting, where
+# a window that goes while it is read (Wine's own windows come and go as a program starts and
+# ends) only makes the next attempt.
+try_screenshot() {
+    (
+        _pictures_kept=no
+        "$@"
+    ) >/dev/null 2>&1
+}
+
+_shot_is_pink_on_black() {
+    local shoot=$1 target=$2 file=$3
+    shift 3
+    try_screenshot "$shoot" "$target" "$file" && is_pink_on_black "$file" "$@"
+}
+
+# Screenshots by SCREENSHOT TARGET FILE (the X harness's screenshot of a window, the sway
+# harness's of an output) again and again for up to SECONDS, until one passes
+# expect_pink_on_black; then that check aloud on the last one, which fails the test with its
+# reason if none passed. A young ribbon is short and whitish: under load it takes longer to grow.
+# Usage: wait_for_pink_on_black SECONDS SCREENSHOT TARGET FILE WIDTH HEIGHT LEAST_LIT; leaves
+# STATS set.
+wait_for_pink_on_black() {
+    local seconds=$1 shoot=$2 target=$3 file=$4
+    shift 4
+    wait_until "$seconds" _shot_is_pink_on_black "$shoot" "$target" "$file" "$@" || true
+    expect_pink_on_black "$file" "$@"
+}
+
+# Two screenshots by SCREENSHOT TARGET FILE (the X harness's screenshot of a window, the sway
+# harness's of an output), FIRST and SECOND, each a pink ribbon on black of WIDTH x HEIGHT with
+# LEAST_LIT lit pixels or more, and 100 pixels or more changed between them. FIRST is the first
+# screenshot that shows such a ribbon within 20 s (a young ribbon grows first); SECOND the first
+# after it that has changed enough, within SECONDS of it.
 # Usage: expect_ribbon_moves SCREENSHOT TARGET FIRST SECOND SECONDS WIDTH HEIGHT LEAST_LIT
 expect_ribbon_moves() {
     local shoot=$1 target=$2 first=$3 second=$4 seconds=$5 width=$6 height=$7 least_lit=$8 changed
-    "$shoot" "$target" "$first"
-    expect_pink_on_black "$first" "$width" "$height" "$least_lit"
-    sleep "$seconds"
-    "$shoot" "$target" "$second"
+    wait_for_pink_on_black 20 "$shoot" "$target" "$first" "$width" "$height" "$least_lit"
+    wait_until "$seconds" _ribbon_moved "$shoot" "$target" "$first" "$second" "$width" "$height" \
+        "$least_lit" || true
     expect_pink_on_black "$second" "$width" "$height" "$least_lit"
     changed=$(differing_pixels "$first" "$second")
-    echo "pixels changed in $seconds s: $changed"
+    echo "pixels changed within $seconds s: $changed"
     [ "$changed" -ge 100 ] || fail "only $changed pixels changed in $seconds s: the picture does not move"
+}
+
+_ribbon_moved() {
+    local shoot=$1 target=$2 first=$3 second=$4
+    shift 4
+    try_screenshot "$shoot" "$target" "$second" && is_pink_on_black "$second" "$@" &&
+        [ "$(differing_pixels "$first" "$second")" -ge 100 ]
 }
 
 # Pixels that differ between two screenshots of one size, in some channel by more than LEVEL of

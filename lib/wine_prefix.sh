@@ -34,6 +34,10 @@ wine_prefix_start() {
     require_tools wine wineboot wineserver
     export WINEPREFIX=$WORK/wine-prefix
     export WINEDEBUG=-all  # Wine's own diagnostics stay off the programs' output
+    # The server's folder (wine-XXXXXX, where its clients find it by the name the prefix keeps)
+    # is made in TMPDIR and outlives the server: the test's own, so that it goes with the test.
+    export TMPDIR=$WORK/tmp
+    mkdir -p "$TMPDIR"
     at_cleanup wine_prefix_end
     _wineserver_start
     # wineboot fills the prefix through this server.

@@ -146,7 +146,7 @@ quit_with_key() {
     expect_silent_program
 }
 
-# Two screenshots of WINDOW, FIRST and SECOND, taken SECONDS apart: each a pink ribbon on black of
+# Two screenshots of WINDOW, FIRST and SECOND, at most SECONDS apart: each a pink ribbon on black of
 # WIDTH x HEIGHT with LEAST_LIT lit pixels or more, and 100 pixels or more changed between them.
 # Usage: expect_moving_ribbon FIRST SECOND SECONDS WIDTH HEIGHT LEAST_LIT
 expect_moving_ribbon() {

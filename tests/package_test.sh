@@ -318,9 +318,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$hack" ] || fail "the daemon runs no /usr/libexec/xscreensaver/vorlin 5 s after -select 1: $(tail -n 5 "$WORK/daemon.err")"
-sleep 4
-screenshot "$(root_window)" "$WORK/daemon.png"
-expect_pink_on_black "$WORK/daemon.png" 1280 1024 500
+wait_for_pink_on_black 30 screenshot "$(root_window)" "$WORK/daemon.png" 1280 1024 500
 daemon_command -deactivate
 for _ in $(seq 50); do
     process_running "$hack" || break

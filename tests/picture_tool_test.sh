@@ -6,6 +6,8 @@
 # Usage: picture_tool_test.sh
 source "$(dirname "$0")/../lib/xserver.sh"
 require_tools node convert
+# The checks below that must fail keep their pictures in the test's own folder.
+export VORLIN_KEPT_PICTURES=$WORK/kept
 
 # Lit starts at 26 of 255 in the brightest channel, whichever channel that is.
 convert -size 4x1 xc:black -fill 'rgb(25,25,25)' -draw 'point 0,0' -fill 'rgb(26,0,0)' -draw 'point 1,0' \
@@ -54,6 +56,15 @@ for row in "black:only 0 lit pixels" "green:not pink" "all_pink:fewer than half 
     grep -q "$reason" "$WORK/check.log" || fail "$picture.png fails for another reason: $(grep FAIL "$WORK/check.log")"
     pass "$picture.png is turned down: $reason"
 done
+# A failing check keeps the test's pictures, not the picture tool's copies, where it says.
+kept=$(sed -n 's/^the test.s pictures are kept in //p' "$WORK/check.log")
+[ "$kept" = "$WORK/kept/picture_tool_test-${WORK##*.}" ] ||
+    fail "the failing check names '$kept' as the pictures' folder: $(tr '\n' ';' <"$WORK/check.log")"
+for picture in faint.png pink.png levels.png; do
+    cmp -s "$WORK/$picture" "$kept/$picture" || fail "the failing check did not keep $picture in $kept"
+done
+! compgen -G "$kept/picture.*.ppm" >/dev/null || fail "the picture tool's own copies were kept in $kept"
+pass "a failing check keeps the test's pictures in the folder it names"
 
 # Changed pixels and the correlation of patterns.
 changed=$(differing_pixels "$WORK/pink.png" "$WORK/green.png")

@@ -3,6 +3,7 @@
 // started after others have run starts as in a fresh process.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "frame/frame_sequence.h"
 #include "frame/several_ribbons.h"
 #include "frame/simulation_state.h"
+#include "frame/simulation_variables.h"
 #include "glut/glut_surface.h"
 #include "support/call_table.h"
 #include "support/fresh_process.h"
@@ -21,46 +23,19 @@ namespace {
 
 constexpr std::uint32_t start_milliseconds = 86400123;  // a day after boot
 
-// Every member, bit for bit.
+// Every member, bit for bit, from the list that makes them.
 ::testing::AssertionResult same_state(const SimulationState& a, const SimulationState& b) {
-    const auto bits_differ = [](const auto& x, const auto& y) {
-        return std::memcmp(&x, &y, sizeof x) != 0;
-    };
     const char* differing = nullptr;
-    if (bits_differ(a.now, b.now))
-        differing = "now";
-    else if (a.last_counter_reading != b.last_counter_reading)
-        differing = "last_counter_reading";
-    else if (a.counter_wraps != b.counter_wraps)
-        differing = "counter_wraps";
-    else if (a.random_state != b.random_state)
-        differing = "random_state";
-    else if (bits_differ(a.x_channel, b.x_channel))
-        differing = "x_channel";
-    else if (bits_differ(a.y_channel, b.y_channel))
-        differing = "y_channel";
-    else if (bits_differ(a.z_channel, b.z_channel))
-        differing = "z_channel";
-    else if (bits_differ(a.twist_channel, b.twist_channel))
-        differing = "twist_channel";
-    else if (bits_differ(a.segment_start, b.segment_start))
-        differing = "segment_start";
-    else if (bits_differ(a.segment_end, b.segment_end))
-        differing = "segment_end";
-    else if (bits_differ(a.segment_t, b.segment_t))
-        differing = "segment_t";
-    else if (bits_differ(a.trail, b.trail))
-        differing = "trail";
-    else if (a.trail_tail != b.trail_tail)
-        differing = "trail_tail";
-    else if (a.trail_head != b.trail_head)
-        differing = "trail_head";
-    else if (a.current_slot != b.current_slot)
-        differing = "current_slot";
-    else if (bits_differ(a.ribbon_vertices, b.ribbon_vertices))
-        differing = "ribbon_vertices";
-    else if (bits_differ(a.ribbon_normals, b.ribbon_normals))
-        differing = "ribbon_normals";
+    const auto compare = [&differing](const char* name, const auto& x, const auto& y) {
+        if (differing == nullptr && std::memcmp(&x, &y, sizeof x) != 0) {
+            differing = name;
+        }
+    };
+#define VORLIN_COMPARE_VARIABLE(name) compare(#name, a.name, b.name);
+#define VORLIN_COMPARE_SLOT(name, member) compare(#member, a.member, b.member);
+    VORLIN_SIMULATION_VARIABLES(VORLIN_COMPARE_VARIABLE, VORLIN_COMPARE_SLOT)
+#undef VORLIN_COMPARE_VARIABLE
+#undef VORLIN_COMPARE_SLOT
     if (differing != nullptr) {
         return ::testing::AssertionFailure() << differing << " differs";
     }
@@ -68,11 +43,11 @@ constexpr std::uint32_t start_milliseconds = 86400123;  // a day after boot
 }
 
 // Each ribbon's clock: frames of 0 to 70 ms, from a generator apart from the program's.
-std::vector<std::uint32_t> clock_schedule(std::uint64_t generator_seed, int frames) {
+std::vector<std::uint32_t> clock_schedule(std::uint64_t generator_seed, std::size_t frames) {
     XorshiftSource lengths(generator_seed);
     std::vector<std::uint32_t> readings;
     std::uint32_t counter = start_milliseconds;
-    for (int frame = 0; frame < frames; ++frame) {
+    for (std::size_t frame = 0; frame < frames; ++frame) {
         counter += lengths.next() % 71;
         readings.push_back(counter);
     }
@@ -107,7 +82,7 @@ class SeveralRibbons : public ::testing::Test {
 TEST_F(SeveralRibbons, EachRunsValueForValueAsItWouldAlone) {
     // Long enough for the ring to fill and expire (30 s of history at 35 ms a frame) and for
     // many path segments to begin.
-    constexpr int frames = 2000;
+    constexpr std::size_t frames = 2000;
     const std::vector<std::uint32_t> first_clock = clock_schedule(11, frames);
     const std::vector<std::uint32_t> second_clock = clock_schedule(12, frames);
 
@@ -120,7 +95,7 @@ TEST_F(SeveralRibbons, EachRunsValueForValueAsItWouldAlone) {
     scripted_milliseconds = start_milliseconds;
     start_frames_in(&first, 0);
     start_frames_in(&second, 1);
-    for (int frame = 0; frame < frames; ++frame) {
+    for (std::size_t frame = 0; frame < frames; ++frame) {
         scripted_milliseconds = first_clock[frame];
         draw_next_frame_of(&first, glut_window_surface);
         scripted_milliseconds = second_clock[frame];
@@ -134,14 +109,14 @@ TEST_F(SeveralRibbons, EachRunsValueForValueAsItWouldAlone) {
 }
 
 TEST_F(SeveralRibbons, EachFrameMakesTheCallsItWouldAlone) {
-    constexpr int frames = 60;
+    constexpr std::size_t frames = 60;
     const std::vector<std::uint32_t> clock = clock_schedule(13, frames);
     std::vector<std::vector<RecordedCall>> alone;
 
     reset_to_fresh_process();
     scripted_milliseconds = start_milliseconds;
     start_frames(0);
-    for (int frame = 0; frame < frames; ++frame) {
+    for (std::size_t frame = 0; frame < frames; ++frame) {
         scripted_milliseconds = clock[frame];
         recording_clear_log();
         draw_next_frame(glut_window_surface);
@@ -151,7 +126,7 @@ TEST_F(SeveralRibbons, EachFrameMakesTheCallsItWouldAlone) {
     scripted_milliseconds = start_milliseconds;
     start_frames_in(&first, 0);
     start_frames_in(&second, 5);
-    for (int frame = 0; frame < frames; ++frame) {
+    for (std::size_t frame = 0; frame < frames; ++frame) {
         scripted_milliseconds = clock[frame];
         draw_next_frame_of(&second, glut_window_surface);
         recording_clear_log();

@@ -41,6 +41,8 @@ packages=(
     emscripten chromium firefox-esr
     # analysis
     clang-tidy cppcheck
+    # the second compiler: the whole tree and the sanitizer pass built with clang too
+    clang
 )
 
 # shellcheck source=../lib/system_packages.sh

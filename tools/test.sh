@@ -18,9 +18,16 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The unit tests once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole tree, tests included, once more with clang, warnings as errors as with g++, and its
+# unit tests.
+clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${clang[@]}"
+cmake --build build-clang -j "$jobs"
+ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE 'x11|wayland|install|packaging|analysis|benchmark|web'
+
+# The unit tests once more, built with clang, under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE=ON \
-    -DVORLIN_BUILD_BENCHMARKS=OFF
+    -DVORLIN_BUILD_BENCHMARKS=OFF "${clang[@]}"
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'x11|wayland|install|analysis|benchmark'
 

@@ -2,53 +2,50 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
-#include "core/clock.h"
-#include "core/random.h"
 #include "frame/simulation.h"
-#include "path/path_segments.h"
+#include "frame/simulation_variables.h"
 #include "trail/trail_ring.h"
 
+namespace {
+
+// Bytes as they are: the ribbon comes back bit for bit, arrays as well as single values.
+template <typename Variable>
+void copy_variable(Variable* to, const Variable& from) {
+    static_assert(std::is_trivially_copyable_v<Variable>, "a simulation variable is plain data");
+    std::memcpy(to, &from, sizeof from);
+}
+
+// A pointer into the ring as its slot, -1 for none, and back.
+std::int32_t slot_of(const TrailSample* sample) {
+    return sample != nullptr ? static_cast<std::int32_t>(sample - trail) : -1;
+}
+TrailSample* sample_in_slot(std::int32_t slot) {
+    return slot >= 0 ? &trail[slot] : nullptr;
+}
+
+}  // namespace
+
+// The macros' arguments are names, of a variable and of a member: no parentheses can go round
+// them.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 void save_simulation(SimulationState* state) {
-    state->now = now;
-    state->last_counter_reading = last_counter_reading;
-    state->counter_wraps = counter_wraps;
-    state->random_state = random_state;
-    state->x_channel = x_channel;
-    state->y_channel = y_channel;
-    state->z_channel = z_channel;
-    state->twist_channel = twist_channel;
-    state->segment_start = segment_start;
-    state->segment_end = segment_end;
-    state->segment_t = segment_t;
-    std::memcpy(state->trail, trail, sizeof trail);
-    state->trail_tail = trail_tail;
-    state->trail_head = trail_head;
-    state->current_slot =
-        current_sample != nullptr ? static_cast<std::int32_t>(current_sample - trail) : -1;
-    std::memcpy(state->ribbon_vertices, ribbon_vertices, sizeof ribbon_vertices);
-    std::memcpy(state->ribbon_normals, ribbon_normals, sizeof ribbon_normals);
+#define VORLIN_SAVE_VARIABLE(name) copy_variable(&state->name, name);
+#define VORLIN_SAVE_SLOT(name, member) state->member = slot_of(name);
+    VORLIN_SIMULATION_VARIABLES(VORLIN_SAVE_VARIABLE, VORLIN_SAVE_SLOT)
+#undef VORLIN_SAVE_VARIABLE
+#undef VORLIN_SAVE_SLOT
 }
 
 void restore_simulation(const SimulationState& state) {
-    now = state.now;
-    last_counter_reading = state.last_counter_reading;
-    counter_wraps = state.counter_wraps;
-    random_state = state.random_state;
-    x_channel = state.x_channel;
-    y_channel = state.y_channel;
-    z_channel = state.z_channel;
-    twist_channel = state.twist_channel;
-    segment_start = state.segment_start;
-    segment_end = state.segment_end;
-    segment_t = state.segment_t;
-    std::memcpy(trail, state.trail, sizeof trail);
-    trail_tail = state.trail_tail;
-    trail_head = state.trail_head;
-    current_sample = state.current_slot >= 0 ? &trail[state.current_slot] : nullptr;
-    std::memcpy(ribbon_vertices, state.ribbon_vertices, sizeof ribbon_vertices);
-    std::memcpy(ribbon_normals, state.ribbon_normals, sizeof ribbon_normals);
+#define VORLIN_RESTORE_VARIABLE(name) copy_variable(&name, state.name);
+#define VORLIN_RESTORE_SLOT(name, member) name = sample_in_slot(state.member);
+    VORLIN_SIMULATION_VARIABLES(VORLIN_RESTORE_VARIABLE, VORLIN_RESTORE_SLOT)
+#undef VORLIN_RESTORE_VARIABLE
+#undef VORLIN_RESTORE_SLOT
 }
+// NOLINTEND(bugprone-macro-parentheses)
 
 void start_simulation_in(SimulationState* state, std::uint32_t seed_offset) {
     // All zero, as the program's state is when a process starts: the start-up sets only part of

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "frame/rasteriser_threads.h"
 #include "windows_saver/frame_loop.h"
 #include "windows_saver/monitor_ribbons.h"
 #include "windows_saver/saver_arguments.h"
@@ -27,7 +28,7 @@ HWND window_from_number(std::uintptr_t number) {
 // The settings dialog belongs to the window given with /c, so it stays in front of the
 // screensaver settings that asked for it; with none given (or one that is no window), to the
 // window in front. Never to the desktop window, which the modal dialog would disable.
-int show_settings(HINSTANCE instance, std::uintptr_t window_number) {
+int open_settings_dialog(HINSTANCE instance, std::uintptr_t window_number) {
     HWND owner = window_from_number(window_number);
     if (owner == nullptr || IsWindow(owner) == 0) {
         owner = GetForegroundWindow();
@@ -44,6 +45,24 @@ int show_bad_argument(const char* argument) {
     return 2;
 }
 
+// The software rasteriser's threads for the windows that draw a ribbon, by the rule every saver
+// follows, before the first GL call loads the driver. The ribbons are drawn one after another,
+// each frame's delay shared between them, and the largest window needs the most.
+void choose_threads_for(const HWND* windows, int count, std::int64_t frame_delay) {
+    int width = 0;
+    int height = 0;
+    for (int window = 0; window < count; ++window) {
+        RECT client{};
+        if (GetClientRect(windows[window], &client) != 0 &&
+            static_cast<std::int64_t>(client.right) * client.bottom >
+                static_cast<std::int64_t>(width) * height) {
+            width = client.right;
+            height = client.bottom;
+        }
+    }
+    choose_rasteriser_threads(width, height, count > 0 ? frame_delay / count : frame_delay);
+}
+
 // Every monitor its own ribbon; a monitor whose GL cannot be started is left black, and only
 // when none can be does the saver give up.
 int run_full_screen(HINSTANCE instance) {
@@ -53,6 +72,7 @@ int run_full_screen(HINSTANCE instance) {
                     MB_OK | MB_ICONERROR);
         return 1;
     }
+    choose_threads_for(windows.windows, windows.count, saver_settings.frame_delay);
     static std::uint32_t seed_offsets[most_monitors];
     int ribbons = 0;
     for (int window = 0; window < windows.count; ++window) {
@@ -86,6 +106,7 @@ int run_preview(HINSTANCE instance, std::uintptr_t window_number) {
     if (window == nullptr) {
         return 1;
     }
+    choose_threads_for(&window, 1, saver_settings.frame_delay);
     if (start_gl(window) < 0) {
         DestroyWindow(window);
         return 1;
@@ -109,7 +130,7 @@ int main(int argc, char** argv) {
             saver_settings = load_saver_settings();
             return run_preview(instance, command.window);
         case SaverMode::settings:
-            return show_settings(instance, command.window);
+            return open_settings_dialog(instance, command.window);
         case SaverMode::bad:
             break;
     }

@@ -25,7 +25,7 @@ std::int64_t slider_delay(HWND dialog) {
     return delay_at_slider_position(static_cast<int>(position));
 }
 
-void show_settings(HWND dialog, const SaverSettings& settings) {
+void fill_settings_controls(HWND dialog, const SaverSettings& settings) {
     HWND slider = GetDlgItem(dialog, VORLIN_FRAME_RATE_SLIDER);
     // The range in microseconds, turned round (saver_settings.h); a step of the arrow keys is a
     // millisecond, a page ten, with a tick every ten.
@@ -56,7 +56,7 @@ void keep_settings(HWND dialog) {
 INT_PTR CALLBACK settings_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM /*unused*/) {
     switch (message) {
         case WM_INITDIALOG:
-            show_settings(dialog, load_saver_settings());
+            fill_settings_controls(dialog, load_saver_settings());
             return TRUE;  // the focus to the first control, the slider
         case WM_HSCROLL:
             show_figure(dialog, slider_delay(dialog));

@@ -2,24 +2,16 @@
 
 #include <cstring>
 
-#include "core/clock.h"
 #include "core/constants.h"
-#include "core/random.h"
-#include "path/path_segments.h"
-#include "trail/trail_ring.h"
+#include "frame/simulation_variables.h"
 
 void reset_to_fresh_process() {
-    now = 0.0;
-    last_counter_reading = 0;
-    counter_wraps = 0;
-    random_state = 1;
+#define VORLIN_ZERO_VARIABLE(name) std::memset(&name, 0, sizeof name);
+#define VORLIN_ZERO_SLOT(name, member) name = nullptr;
+    VORLIN_SIMULATION_VARIABLES(VORLIN_ZERO_VARIABLE, VORLIN_ZERO_SLOT)
+#undef VORLIN_ZERO_VARIABLE
+#undef VORLIN_ZERO_SLOT
+    random_state = 1;  // the random source's initial value, before any seed
     pi = 0.0;
     epsilon = 0.0;
-    x_channel = y_channel = z_channel = twist_channel = PathChannel{};
-    segment_start = segment_end = segment_t = 0.0;
-    std::memset(trail, 0, sizeof trail);
-    std::memset(ribbon_vertices, 0, sizeof ribbon_vertices);
-    std::memset(ribbon_normals, 0, sizeof ribbon_normals);
-    trail_tail = trail_head = 0;
-    current_sample = nullptr;
 }

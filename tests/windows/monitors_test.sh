@@ -39,10 +39,10 @@ saver_windows() {
 }
 
 # Puts the pointer at X,Y, starts the saver and waits until it has one window per monitor given,
-# each exactly that monitor; then lets the ribbons grow for SECONDS.
+# each exactly that monitor.
 start_on_monitors() {
-    local pointer=$1 seconds=$2 wanted seen=""
-    shift 2
+    local pointer=$1 wanted seen=""
+    shift
     wanted=$(printf '%s\n' "$@" | sort)
     xdotool mousemove ${pointer/,/ }
     program_start wine "$scr" /s
@@ -54,7 +54,6 @@ start_on_monitors() {
     done
     [ "$seen" = "$wanted" ] ||
         fail "the saver's windows are $(tr '\n' ' ' <<<"$seen"), not one per monitor: $(tr '\n' ' ' <<<"$wanted")"
-    sleep "$seconds"
     program_running || fail "the saver ended by itself"
 }
 
@@ -85,16 +84,30 @@ expect_windows_monitors "$left" "$middle" "$upright"
 pass "Wine lists the three RandR monitors as Windows' monitors"
 
 # The pointer starts near the edge between the first two monitors.
-start_on_monitors 638,240 4 "$left" "$middle" "$upright"
+start_on_monitors 638,240 "$left" "$middle" "$upright"
 pass "at 144 DPI, a window over each monitor, exactly its area: $(saver_windows | tr '\n' ' ')"
-screenshot "$(root_window)" "$WORK/desk.png"
-for monitor in left middle upright; do
-    geometry=${!monitor}
-    crop_monitor "$WORK/desk.png" "$geometry" "$WORK/$monitor.png"
-    IFS=x read -r width rest <<<"$geometry"
-    height=${rest%%+*}
-    expect_pink_on_black "$WORK/$monitor.png" "$width" "$height" 200
-done
+# With "quiet", a new screenshot of the screen, cut into the three monitors, each checked quietly
+# for a pink ribbon on black (for waiting until they show one); else the last one, checked aloud.
+monitors_pink() {
+    local quiet=${1:-} monitor geometry width rest height
+    if [ -n "$quiet" ]; then
+        try_screenshot screenshot "$(root_window)" "$WORK/desk.png" || return 1
+    fi
+    for monitor in left middle upright; do
+        geometry=${!monitor}
+        crop_monitor "$WORK/desk.png" "$geometry" "$WORK/$monitor.png"
+        IFS=x read -r width rest <<<"$geometry"
+        height=${rest%%+*}
+        if [ -n "$quiet" ]; then
+            is_pink_on_black "$WORK/$monitor.png" "$width" "$height" 200 || return 1
+        else
+            expect_pink_on_black "$WORK/$monitor.png" "$width" "$height" 200
+        fi
+    done
+}
+wait_until 20 monitors_pink quiet || true
+monitors_pink
+program_running || fail "the saver ended by itself"
 pass "each monitor shows a pink ribbon on black, the upright one too"
 correlation=$(pictures correlation "$(picture_as_ppm "$WORK/left.png")" "$(picture_as_ppm "$WORK/middle.png")")
 awk -v c="$correlation" 'BEGIN { exit !(c < 0.5) }' ||
@@ -109,7 +122,8 @@ pass "a move of 3 px across the edge between two monitors' windows does not end 
 expect_input_ends_all "a key" xdotool key a
 pass "a key ends all three windows with status 0"
 
-start_on_monitors 1500,240 1 "$left" "$middle" "$upright"
+start_on_monitors 1500,240 "$left" "$middle" "$upright"
+wait_until 20 monitors_pink quiet || true  # drawing, so handling input
 expect_input_ends_all "a click on the upright monitor" xdotool click 1
 pass "a click on the third monitor ends them all with status 0"
 
@@ -125,14 +139,21 @@ xserver_start 640x384x24
 set_monitors "${cells[@]}"
 wine_prefix_restart
 expect_windows_monitors "${cells[@]}"
-start_on_monitors 64,48 5 "${cells[@]}"
-screenshot "$(root_window)" "$WORK/grid.png"
-dark=()
-for cell in "${cells[@]}"; do
-    crop_monitor "$WORK/grid.png" "$cell" "$WORK/cell.png"
-    read_stats "$WORK/cell.png" >/dev/null
-    [ "${STATS[lit]}" -ge 1 ] || dark+=("$cell")
-done
+start_on_monitors 64,48 "${cells[@]}"
+# The cells without a lit pixel, in DARK: young ribbons may not have reached their cell's view yet.
+dark_cells() {
+    local cell
+    dark=()
+    try_screenshot screenshot "$(root_window)" "$WORK/grid.png" || return 1
+    for cell in "${cells[@]}"; do
+        crop_monitor "$WORK/grid.png" "$cell" "$WORK/cell.png"
+        read_stats "$WORK/cell.png" >/dev/null
+        [ "${STATS[lit]}" -ge 1 ] || dark+=("$cell")
+    done
+    [ ${#dark[@]} -eq 1 ]
+}
+wait_until 30 dark_cells || true
+program_running || fail "the saver ended by itself"
 [ ${#dark[@]} -eq 1 ] ||
     fail "${#dark[@]} of the 17 monitors show no ribbon (${dark[*]}), not one: the saver keeps 16 ribbons"
 pass "seventeen monitors: each has a window, sixteen a ribbon and one (${dark[0]}) black"

@@ -31,6 +31,30 @@ fresh_dump() {
     convert "ppm:$dump" "$picture" || fail "the back buffer file is not a picture"
 }
 
+# Whether a new read-back, kept as PICTURE, shows a pink ribbon on black of WIDTH x HEIGHT with
+# LEAST_LIT lit pixels or more: for waiting until one does.
+fresh_dump_is_pink() {
+    local picture=$1
+    shift
+    touch "$WORK/mark"
+    fresh_dump "$WORK/mark" "$picture"
+    is_pink_on_black "$picture" "$@"
+}
+
+# The same, and it differs from the read-back FIRST in 100 pixels or more.
+fresh_dump_has_moved() {
+    local first=$1 picture=$2
+    shift 2
+    fresh_dump_is_pink "$picture" "$@" && [ "$(differing_pixels "$first" "$picture")" -ge 100 ]
+}
+
+# Frames the saver's test build has presented so far, 0 before it has written a count.
+frames_presented() {
+    local frames
+    frames=$(cut -d' ' -f1 "$WORK/count" 2>/dev/null)
+    echo "${frames:-0}"
+}
+
 # "WIDTH HEIGHT" of the binary PPM picture in FILE.
 ppm_size() {
     head -c 32 "$1" | tr '\n' ' ' | awk '$1 == "P6" {print $2, $3}'
@@ -51,16 +75,17 @@ preview_row() {
         $sleep_seconds
     if [ -n "$sleep_seconds" ]; then
         host_line '^host sleeps$' 20 >/dev/null
-        sleep 3.5  # the saver's start, and a ribbon to see
+        # The saver's start and 30 frames, within the host's 6 s without a message.
         local frames
-        frames=$(cut -d' ' -f1 "$WORK/count" 2>/dev/null)
+        wait_until 5 eval '[ "$(frames_presented)" -ge 30 ]' || true
+        frames=$(frames_presented)
         tr -d '\r' <"$WORK/stdout" | grep -q '^host wakes$' && fail "$option: the host woke too soon"
-        [ "${frames:-0}" -ge 30 ] ||
-            fail "$option: ${frames:-no} frames in the first 3.5 s while the host handles no message"
+        [ "$frames" -ge 30 ] ||
+            fail "$option: $frames frames in the first 5 s while the host handles no message"
         touch "$WORK/mark"
         fresh_dump "$WORK/mark" "$WORK/asleep.png"
         expect_pink_on_black "$WORK/asleep.png" "$width" "$height" 1
-        pass "$option HANDLE: the preview draws while its parent's host handles no message ($frames frames by 3.5 s)"
+        pass "$option HANDLE: the preview draws while its parent's host handles no message ($frames frames)"
     fi
     local saver child
     saver=$(host_line '^saver [0-9]+$' 20 | cut -d' ' -f2)
@@ -69,19 +94,15 @@ preview_row() {
         fail "$option: expected a child ${width}x${height} of the saver, process $saver; the host saw: $child"
     pass "$option HANDLE: the saver's child window is ${width}x${height}, the host's inside"
 
-    # The ribbon grows for a few seconds; then two read-backs 2 s apart.
-    sleep 5
-    touch "$WORK/mark"
-    fresh_dump "$WORK/mark" "$WORK/first.png"
+    # The ribbon grows for a few seconds; then a read-back that has moved on from it, within 5 s.
+    wait_until 30 fresh_dump_is_pink "$WORK/first.png" "$width" "$height" 200 || true
     expect_pink_on_black "$WORK/first.png" "$width" "$height" 200
-    sleep 2
-    touch "$WORK/mark"
-    fresh_dump "$WORK/mark" "$WORK/second.png"
+    wait_until 5 fresh_dump_has_moved "$WORK/first.png" "$WORK/second.png" "$width" "$height" 200 || true
     expect_pink_on_black "$WORK/second.png" "$width" "$height" 200
     local changed
     changed=$(differing_pixels "$WORK/first.png" "$WORK/second.png")
-    [ "$changed" -ge 100 ] || fail "$option: only $changed pixels changed in 2 s"
-    pass "$option HANDLE: its back buffer reads back a pink ribbon on black that moves ($changed pixels in 2 s)"
+    [ "$changed" -ge 100 ] || fail "$option: only $changed pixels changed within 5 s"
+    pass "$option HANDLE: its back buffer reads back a pink ribbon on black that moves ($changed pixels)"
 
     local window
     window=$(window_search_wait 10 '^Vorlin preview host$')

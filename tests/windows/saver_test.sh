@@ -48,12 +48,10 @@ full_screen_row() {
     position=$(xdotool getwindowgeometry "$WINDOW" | awk '/Position:/ {print $2}')
     [ "$geometry" = "${screen_width}x${screen_height}" ] && [ "$position" = "0,0" ] ||
         fail "$name: the saver's window is $geometry at $position, not the whole screen"
-    sleep 2
+    # The root window's picture: what is on the screen, over everything else.
+    wait_for_pink_on_black 20 screenshot "$root" "$WORK/screen.png" "$screen_width" "$screen_height" 300
     program_running || fail "$name: the saver ended by itself"
     expect_cursor hidden "$name"
-    # The root window's picture: what is on the screen, over everything else.
-    screenshot "$root" "$WORK/screen.png"
-    expect_pink_on_black "$WORK/screen.png" "$screen_width" "$screen_height" 300
     "$@"
     program_wait_exit 2 || fail "$name did not end the saver within 2 s"
     [ "$PROGRAM_STATUS" -eq 0 ] || fail "$name ended the saver with status $PROGRAM_STATUS"

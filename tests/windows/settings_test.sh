@@ -103,12 +103,13 @@ pass "no argument: owned by the window in front, showing what is stored"
 close_dialog_with Escape
 
 # --- /s and /p read them: the pace and the figure in the corner.
-# The frames the saver's test build presents per second, over SECONDS after it has run a while.
+# The frames the saver's test build presents per second, over SECONDS once it has counted a
+# second's frames.
 frames_per_second() {
     local seconds=$1 first second
-    sleep 2
+    wait_until 20 test -s "$WORK/count" || fail "the saver wrote no frame count within 20 s"
     first=$(cat "$WORK/count" 2>/dev/null)
-    sleep "$seconds"
+    sleep "$seconds"  # the span measured
     second=$(cat "$WORK/count" 2>/dev/null)
     [ -n "$first" ] && [ -n "$second" ] || fail "the saver wrote no frame count"
     awk -v a="$first" -v b="$second" 'BEGIN { split(a, x, " "); split(b, y, " ")
@@ -124,6 +125,7 @@ corner_white() {
 full_screen_row() {
     local name=$1 low=$2 high=$3 figure=$4 rate white
     xdotool mousemove 320 240
+    rm -f "$WORK/count"  # the count of this saver only
     VORLIN_SAVER_FRAME_COUNT=$(winepath -w "$WORK/count") program_start wine "$readback" /s
     window_wait
     rate=$(frames_per_second 3)
@@ -151,8 +153,13 @@ dump=$WORK/preview.ppm
 VORLIN_SAVER_BACK_BUFFER=$(winepath -w "$dump") \
     program_start wine "$host" preview "$(winepath -w "$readback")" /p 320 240
 host_line '^child ' 20 >/dev/null
-sleep 3
-convert "ppm:$dump" "$WORK/preview.png" || fail "the preview wrote no back buffer"
+preview_shows_rate() {
+    [ -s "$dump" ] && convert "ppm:$dump" "$WORK/preview.png" &&
+        [ "$(corner_white "$WORK/preview.png")" -ge 40 ]
+}
+wait_until 20 preview_shows_rate || true
+convert "ppm:$dump" "$WORK/preview.png" ||
+    fail "the preview wrote no back buffer within 20 s; the host said: $(tr -d '\r' <"$WORK/stdout" | tr '\n' ';')"
 white=$(corner_white "$WORK/preview.png")
 [ "$white" -ge 40 ] || fail "the preview shows only $white white pixels in its corner: no frame rate"
 pass "/p with ShowFrameRate 1: the preview shows the frame rate too ($white white pixels in its corner)"

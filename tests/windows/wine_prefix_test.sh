@@ -6,9 +6,17 @@
 source "$(dirname "$0")/../../lib/harness.sh"
 source "$(dirname "$0")/../../lib/wine_prefix.sh"
 
+outer_tmp=${TMPDIR:-/tmp}
 wine_prefix_start
 mapfile -t started < <(wine_prefix_processes)
 [ ${#started[@]} -ge 2 ] || fail "only ${#started[@]} Wine processes of the prefix after wineboot"
+
+# The server's own folder, which outlives it, is in the test's folder, not in the TMPDIR the
+# test was started with; the prefix names it for the server's clients.
+server_folder=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || fail "the prefix names no server folder"
+[ -d "$WORK/tmp/$server_folder" ] && [ ! -e "$outer_tmp/$server_folder" ] ||
+    fail "the prefix's server folder $server_folder is not in $WORK/tmp"
+pass "the server's folder $server_folder is in the test's own folder"
 
 # The old end: the server alone, with a signal.
 kill "$WINESERVER_PID"

@@ -21,6 +21,10 @@ while [ ! -f "$build/CMakeCache.txt" ]; do
 done
 export WINEPREFIX=$build/wine-prefix
 export WINEDEBUG=-all
+# The server's folder, which its clients find by the name the prefix keeps, is made in TMPDIR
+# and outlives the server: one beside the prefix, in the build folder, for every test program.
+export TMPDIR=$build/wine-prefix-tmp
+mkdir -p "$TMPDIR"
 unset DISPLAY WAYLAND_DISPLAY
 
 # The mark is written once the prefix is whole, after its wineserver has ended.

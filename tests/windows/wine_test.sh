@@ -42,9 +42,8 @@ expect_only_display_warning() {
 # --- The picture, and keys, without a window manager.
 program_start_default_window wine "$exe"
 pass "a window titled Vorlin at 300x300"
-sleep 5
-program_running || fail "the program ended within 5 s"
 expect_moving_ribbon "$WORK/first.png" "$WORK/second.png" 3 300 300 300
+program_running || fail "the program ended while it drew"
 pass "a pink ribbon on black that moves"
 
 for key in Left Right Up Down F1 F5 F12; do
@@ -70,7 +69,8 @@ pass "Escape ends it with status 0"
 # silent. cmd passes the program's exit status on.
 program_start wine cmd /c "set DISPLAY=&& $(winepath -w "$exe")"
 window_wait
-sleep 1
+# Drawing: its frames, and the keys between them, have begun.
+wait_for_pink_on_black 20 screenshot "$WINDOW" "$WORK/no_display.png" 300 300 1 >/dev/null
 key_ends_program "$WINDOW" Return
 expect_silent_program
 pass "without DISPLAY in its environment it prints nothing; Return ends it with status 0"
@@ -81,7 +81,7 @@ pass "without DISPLAY in its environment it prints nothing; Return ends it with 
 window_manager_start
 program_start_default_window wine "$exe"
 window_managed_wait "$WINDOW"
-sleep 1
+wait_for_pink_on_black 20 screenshot "$WINDOW" "$WORK/managed.png" 300 300 1 >/dev/null
 program_running || fail "the program ended before the window was closed"
 wmctrl -i -c "$WINDOW"
 program_wait_exit 5 || fail "closing the window did not end the program within 5 s"

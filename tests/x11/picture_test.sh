@@ -13,10 +13,20 @@ window_wait
 # (-1, -1), one pixel off the screen's edge.
 xdotool windowmove --sync "$WINDOW" 0 0
 
-sleep 6
-program_running || fail "the program ended within 6 s"
 expect_moving_ribbon "$WORK/first.png" "$WORK/second.png" 3 300 300 300
-pass "after 6 s: a pink, lit ribbon on black, and it moves"
+program_running || fail "the program ended while it drew"
+pass "a pink, lit ribbon on black, and it moves"
+
+# Whether a screenshot of the window, kept as FILE, shows a pink ribbon on black of WIDTH x
+# HEIGHT within the band LOW..HIGH of AXIS (x or y): for waiting until a resized window's
+# picture is drawn at its new size.
+ribbon_in_band() {
+    local file=$1 width=$2 height=$3 axis=$4 low=$5 high=$6
+    try_screenshot screenshot "$WINDOW" "$file" || return 1
+    is_pink_on_black "$file" "$width" "$height" 100 || return 1
+    read_stats "$file" >/dev/null
+    [ "${STATS[min_$axis]}" -ge "$low" ] && [ "${STATS[max_$axis]}" -le "$high" ]
+}
 
 # After a resize the picture fills the new window with square pixels: the smaller dimension
 # spans +-128 world units at the origin, so the ribbon (within about 230 units of the origin,
@@ -24,8 +34,7 @@ pass "after 6 s: a pink, lit ribbon on black, and it moves"
 # old 300 x 300 would put it in the bottom-left corner or stretch it.
 xdotool windowsize "$WINDOW" 1200 200
 window_size_wait "$WINDOW" 1200x200
-sleep 1
-screenshot "$WINDOW" "$WORK/wide.png"
+wait_until 20 ribbon_in_band "$WORK/wide.png" 1200 200 x 350 850 || true
 expect_pink_on_black "$WORK/wide.png" 1200 200 100
 [ "${STATS[min_x]}" -ge 350 ] && [ "${STATS[max_x]}" -le 850 ] ||
     fail "in a 1200x200 window the ribbon spans x ${STATS[min_x]}..${STATS[max_x]}, not the band 350..850 about the centre"
@@ -33,8 +42,7 @@ pass "resized to 1200x200: the picture fills it, centred, pixels square"
 
 xdotool windowsize "$WINDOW" 200 900
 window_size_wait "$WINDOW" 200x900
-sleep 1
-screenshot "$WINDOW" "$WORK/tall.png"
+wait_until 20 ribbon_in_band "$WORK/tall.png" 200 900 y 200 700 || true
 expect_pink_on_black "$WORK/tall.png" 200 900 100
 [ "${STATS[min_y]}" -ge 200 ] && [ "${STATS[max_y]}" -le 700 ] ||
     fail "in a 200x900 window the ribbon spans y ${STATS[min_y]}..${STATS[max_y]}, not the band 200..700 about the centre"
@@ -44,15 +52,14 @@ pass "resized to 200x900: the picture fills it, centred, pixels square"
 # the least it allows, 1 x 1, and then unmapped altogether.
 xdotool windowsize "$WINDOW" 1 1
 window_size_wait "$WINDOW" 1x1
-sleep 1
+sleep 1  # a second in which it would end, if it did
 program_running || fail "the program ended in a 1x1 window"
 xdotool windowunmap --sync "$WINDOW"
-sleep 1
+sleep 1  # the same
 program_running || fail "the program ended while its window was unmapped"
 xdotool windowmap --sync "$WINDOW"
 xdotool windowsize "$WINDOW" 300 300
 window_size_wait "$WINDOW" 300x300
-sleep 1
 expect_moving_ribbon "$WORK/restored.png" "$WORK/restored_later.png" 2 300 300 300
 pass "shrunk to 1x1, unmapped and restored: still running and drawing"
 

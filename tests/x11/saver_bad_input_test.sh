@@ -55,10 +55,10 @@ for row in "${rows[@]}"; do
 
     if [[ $name == daemon:* ]]; then
         # It says so once, then waits.
-        sleep 1
+        wait_until 10 test -s "$WORK/stderr" || fail "$name: under the daemon the saver said nothing within 10 s"
         ticks=$(cpu_ticks "$PROGRAM_PID")
-        sleep 2
-        program_running || fail "$name: under the daemon the saver exited within 3 s"
+        sleep 2  # the span measured
+        program_running || fail "$name: under the daemon the saver exited while it waited"
         used=$(($(cpu_ticks "$PROGRAM_PID") - ticks))
         [ "$used" -le 1 ] || fail "$name: waiting, the saver used $used clock ticks of processor time in 2 s"
         kill -TERM "$PROGRAM_PID"

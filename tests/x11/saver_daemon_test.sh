@@ -44,7 +44,6 @@ expect_child_of_daemon "$HACK"
 variable=$(tr '\0' '\n' <"/proc/$HACK/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
 [ -n "$variable" ] || fail "the daemon started the saver without XSCREENSAVER_WINDOW"
 pass "selected, the saver runs as the child of xscreensaver-gfx, in the daemon's window $variable"
-sleep 5
 WINDOW=$root
 expect_moving_ribbon "$WORK/first.png" "$WORK/second.png" 1 1280 1024 1000
 pass "the whole screen shows the pink ribbon, and it moves"
@@ -71,7 +70,7 @@ for case in "2|no such window|vorlin: no window 0x3fffffff on display '$DISPLAY.
     IFS='|' read -r number name line <<<"$case"
     rm -f "$home/starts"
     select_saver "$number"
-    sleep 4
+    sleep 4  # time in which the daemon would start it again, if it did
     starts=$(wc -l <"$home/starts")
     [ "$starts" -eq 1 ] || fail "$name: the daemon started the saver $starts times in 4 s"
     [ "$(saver_pids "$saver")" = "$HACK" ] || fail "$name: the saver that was started first is not the one running"

@@ -12,8 +12,9 @@ server=""
 xserver_start_with server -screen 0 640x480x24
 stopped_server=$XSERVER_PID
 DISPLAY=$server saver_start --root
-sleep 2
-program_running || fail "the saver ended within 2 s"
+DISPLAY=$server wait_for_pink_on_black 20 screenshot "$(DISPLAY=$server root_window)" "$WORK/drawing.png" \
+    640 480 1 >/dev/null
+program_running || fail "the saver ended as it began to draw"
 kill -STOP "$stopped_server"
 # Time for the next frame to block on the server.
 sleep 1
@@ -29,8 +30,9 @@ pass "with its X server stopped, SIGTERM ends the saver within a second, by the 
 # --- the X server lost while the saver draws
 xserver_start_with server -screen 0 640x480x24
 DISPLAY=$server saver_start --root
-sleep 2
-program_running || fail "the saver ended within 2 s"
+DISPLAY=$server wait_for_pink_on_black 20 screenshot "$(DISPLAY=$server root_window)" "$WORK/drawing.png" \
+    640 480 1 >/dev/null
+program_running || fail "the saver ended as it began to draw"
 kill "$XSERVER_PID"
 program_wait_exit 3 || fail "the saver still runs 3 s after its X server ended"
 [ "$PROGRAM_STATUS" -eq 1 ] || fail "losing its X server ended the saver with status $PROGRAM_STATUS, not 1"
@@ -45,7 +47,7 @@ for invocation in "XSCREENSAVER_WINDOW=0x3fffffff --root" "XSCREENSAVER_WINDOW=j
     read -r -a words <<<"$invocation"
     xserver_start_with server -screen 0 640x480x24
     DISPLAY=$server saver_start "${words[@]}"
-    sleep 1
+    sleep 1  # a second in which it would end, if it did not wait
     program_running || fail "$invocation: the saver did not wait"
     kill "$XSERVER_PID"
     program_wait_exit 3 || fail "$invocation: the waiting saver still runs 3 s after its X server ended"

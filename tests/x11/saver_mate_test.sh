@@ -51,10 +51,8 @@ done
     fail "mate-screensaver's command for the theme is \"$(mate_job_command)\""
 pass "chosen as MATE's one theme, mate-screensaver runs $(mate_job_command)"
 
-sleep 4
+wait_for_pink_on_black 30 screenshot "$(root_window)" "$WORK/mate.png" 1280 1024 500
 process_running "$saver" || fail "the screensaver ended under mate-screensaver"
-screenshot "$(root_window)" "$WORK/mate.png"
-expect_pink_on_black "$WORK/mate.png" 1280 1024 500
 pass "the ribbon is on MATE's screen, pink on black"
 
 mate_command --deactivate

@@ -44,10 +44,14 @@ done
     fail "the savers' windows are ${places[*]}, not one on each monitor"
 pass "selected, the daemon starts a saver per monitor, each in a window over its monitor (${places[*]})"
 
-sleep 5
-screenshot "$(root_window)" "$WORK/screen.png"
-convert "$WORK/screen.png" -crop 800x600+0+0 +repage "$WORK/left.png"
-convert "$WORK/screen.png" -crop 800x600+800+0 +repage "$WORK/right.png"
+# The screen cut into its two monitors; true once both show a grown ribbon.
+monitors_show_ribbons() {
+    try_screenshot screenshot "$(root_window)" "$WORK/screen.png" || return 1
+    convert "$WORK/screen.png" -crop 800x600+0+0 +repage "$WORK/left.png"
+    convert "$WORK/screen.png" -crop 800x600+800+0 +repage "$WORK/right.png"
+    is_pink_on_black "$WORK/left.png" 800 600 500 && is_pink_on_black "$WORK/right.png" 800 600 500
+}
+wait_until 30 monitors_show_ribbons || true
 for side in left right; do
     expect_pink_on_black "$WORK/$side.png" 800 600 500
 done

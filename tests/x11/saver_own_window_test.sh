@@ -19,9 +19,8 @@ start_own_window() {
 }
 
 start_own_window
-sleep 5
-program_running || fail "the saver ended within 5 s"
 expect_moving_ribbon "$WORK/first.png" "$WORK/second.png" 1 640 480 500
+program_running || fail "the saver ended while it drew"
 pass "a window titled Vorlin, 640x480, with a pink ribbon that moves"
 
 for key in Left F1 Shift_L Home; do
@@ -45,7 +44,7 @@ pass "SIGINT ends it within a second, by the signal"
 
 # Without a delay it never sleeps between frames, and a signal must still get through.
 start_own_window --delay 0
-sleep 1
+wait_for_pink_on_black 20 screenshot "$WINDOW" "$WORK/no_delay.png" 640 480 1 >/dev/null
 expect_signal_ends_saver TERM
 pass "--delay 0, frames without a pause: SIGTERM ends it within a second, by the signal"
 
@@ -60,11 +59,19 @@ client_windows 320x240+0+0 320x240+400+0
 saver_start --fps --window-id "${CLIENT_WINDOWS[0]}"
 first_pid=$PROGRAM_PID
 saver_start --fps --delay 100000 --window-id "${CLIENT_WINDOWS[1]}"
-sleep 3
-screenshot "${CLIENT_WINDOWS[0]}" "$WORK/fps30.png"
-screenshot "${CLIENT_WINDOWS[1]}" "$WORK/fps10.png"
-corner_text "$WORK/fps30.png" "$WORK/text30.png"
-corner_text "$WORK/fps10.png" "$WORK/text10.png"
+# Both corners' text, once both show a figure (after a whole second's frames are counted).
+both_figures_shown() {
+    screenshot "${CLIENT_WINDOWS[0]}" "$WORK/fps30.png"
+    screenshot "${CLIENT_WINDOWS[1]}" "$WORK/fps10.png"
+    corner_text "$WORK/fps30.png" "$WORK/text30.png"
+    corner_text "$WORK/fps10.png" "$WORK/text10.png"
+    [ "$(lit_pixels "$WORK/text30.png")" -ge 40 ] && [ "$(lit_pixels "$WORK/text10.png")" -ge 40 ]
+}
+lit_pixels() {
+    read_stats "$1" >/dev/null
+    echo "${STATS[lit]}"
+}
+wait_until 20 both_figures_shown || true
 for text in "$WORK/text30.png" "$WORK/text10.png"; do
     read_stats "$text"
     # "NN.N fps" in the 6x13 font, 8 pixels from the corner: about 8 characters of 6 pixels.

@@ -14,12 +14,14 @@ display=""
 xserver_start_with display -screen 0 800x600x24 -screen 1 800x600x24
 export DISPLAY=$display.0
 
-# Starts one saver per "DISPLAY ARGUMENTS..." word list, all just after a whole second of the
-# monotonic clock, lets them draw for 5 s, stops them all at once for the screenshots and sets
-# PIDS.
+# Usage: start_together READY START...: starts one saver per START, a "DISPLAY ARGUMENTS..." word
+# list, all just after a whole second of the monotonic clock, lets them draw for 5 s and then
+# until READY (a command) says their pictures are there, stops them all at once for the
+# screenshots and sets PIDS.
 PIDS=()
 start_together() {
-    local start
+    local ready=$1 start
+    shift
     PIDS=()
     "$TEST_CLIENT" next-second
     for start in "$@"; do
@@ -28,7 +30,10 @@ start_together() {
         DISPLAY=$1 program_start "$SAVER" "${@:2}"
         PIDS+=("$PROGRAM_PID")
     done
+    # Ribbons of this age (the simulation's time, whatever the load): younger ones are short, and
+    # a frame's difference in phase between two savers shows as a larger part of their pixels.
     sleep 5
+    wait_until 30 "$ready" || true
     kill -STOP "${PIDS[@]}"
 }
 
@@ -45,7 +50,19 @@ end_together() {
 # --- the two screens, each saver on its screen's root window
 root0=$(DISPLAY=$display.0 root_window)
 root1=$(DISPLAY=$display.1 root_window)
-start_together "$display.0 --root" "$display.1 --root"
+# Whether each of two targets, "DISPLAY WINDOW WIDTH HEIGHT LEAST_LIT", shows a grown ribbon.
+both_show_ribbons() {
+    local target display_name window width height least
+    for target in "$@"; do
+        read -r display_name window width height least <<<"$target"
+        DISPLAY=$display_name try_screenshot screenshot "$window" "$WORK/ready.png" || return 1
+        is_pink_on_black "$WORK/ready.png" "$width" "$height" "$least" || return 1
+    done
+}
+screens_ready() {
+    both_show_ribbons "$display.0 $root0 800 600 500" "$display.1 $root1 800 600 500"
+}
+start_together screens_ready "$display.0 --root" "$display.1 --root"
 DISPLAY=$display.0 screenshot "$root0" "$WORK/screen0.png"
 DISPLAY=$display.1 screenshot "$root1" "$WORK/screen1.png"
 for shot in screen0 screen1; do
@@ -57,7 +74,10 @@ echo "two screens: a fraction $screens of the lit pixels differ"
 
 # --- one screen, two windows of one size at two places, the same second
 client_windows 390x290+0+0 390x290+400+0
-start_together "$display.0 --window-id ${CLIENT_WINDOWS[0]}" "$display.0 --window-id ${CLIENT_WINDOWS[1]}"
+windows_ready() {
+    both_show_ribbons "$display.0 ${CLIENT_WINDOWS[0]} 390 290 300" "$display.0 ${CLIENT_WINDOWS[1]} 390 290 300"
+}
+start_together windows_ready "$display.0 --window-id ${CLIENT_WINDOWS[0]}" "$display.0 --window-id ${CLIENT_WINDOWS[1]}"
 screenshot "${CLIENT_WINDOWS[0]}" "$WORK/window0.png"
 screenshot "${CLIENT_WINDOWS[1]}" "$WORK/window1.png"
 for shot in window0 window1; do
@@ -72,7 +92,10 @@ echo "one screen, two windows at two places: a fraction $places of the lit pixel
 other=""
 xserver_start_with other -screen 0 800x600x24
 root_other=$(DISPLAY=$other root_window)
-start_together "$display.0 --root" "$other --root"
+servers_ready() {
+    both_show_ribbons "$display.0 $root0 800 600 500" "$other $root_other 800 600 500"
+}
+start_together servers_ready "$display.0 --root" "$other --root"
 DISPLAY=$display.0 screenshot "$root0" "$WORK/first.png"
 DISPLAY=$other screenshot "$root_other" "$WORK/other.png"
 for shot in first other; do

@@ -38,6 +38,16 @@ row_words() {
     done
 }
 
+# Whether a screenshot of the target, kept as FILE, shows a pink ribbon on black of WIDTH x HEIGHT
+# within LOW..HIGH across: for waiting until a resized window's picture is drawn at its size.
+ribbon_in_band() {
+    local file=$1 width=$2 height=$3 low=$4 high=$5
+    try_screenshot screenshot "$target" "$file" || return 1
+    is_pink_on_black "$file" "$width" "$height" 100 || return 1
+    read_stats "$file" >/dev/null
+    [ "${STATS[min_x]}" -ge "$low" ] && [ "${STATS[max_x]}" -le "$high" ]
+}
+
 for row in "${rows[@]}"; do
     name=${row%%|*}
     invocation=${row#*|}
@@ -54,11 +64,10 @@ for row in "${rows[@]}"; do
     mapfile -t words < <(row_words "$invocation")
 
     saver_start "${words[@]}"
-    # The ribbon is still small in its first seconds.
-    sleep 5
-    program_running || fail "$name: the saver ended within 5 s"
     WINDOW=$target
+    # The ribbon is still small in its first seconds: the check waits for it.
     expect_moving_ribbon "$WORK/first.png" "$WORK/second.png" 1 "$width" "$height" 500
+    program_running || fail "$name: the saver ended while it drew"
     if [ -n "$decoy" ]; then
         # The whole screen with the target painted over: not one lit pixel on the decoy or the
         # root window.
@@ -74,8 +83,7 @@ for row in "${rows[@]}"; do
         # A new size is followed: the picture fills the window, centred, pixels square.
         xdotool windowsize "$target" 1000 300
         window_size_wait "$target" 1000x300
-        sleep 1
-        screenshot "$target" "$WORK/wide.png"
+        wait_until 20 ribbon_in_band "$WORK/wide.png" 1000 300 125 875 || true
         expect_pink_on_black "$WORK/wide.png" 1000 300 100
         [ "${STATS[min_x]}" -ge 125 ] && [ "${STATS[max_x]}" -le 875 ] ||
             fail "in the window made 1000x300 the ribbon spans x ${STATS[min_x]}..${STATS[max_x]}, not the band 125..875 about the centre"
@@ -92,8 +100,9 @@ for row in "${rows[@]}"; do
 
     if [ -n "$decoy" ]; then
         saver_start "${words[@]}"
-        sleep 1
-        program_running || fail "$name: the saver ended within a second"
+        size=$(window_size "$target")  # as the row left it
+        wait_for_pink_on_black 20 screenshot "$target" "$WORK/drawing.png" "${size%x*}" "${size#*x}" 1 >/dev/null
+        program_running || fail "$name: the saver ended as it began to draw"
         client_destroy "$target"
         program_wait_exit 2 || fail "$name: the saver still runs 2 s after its window was destroyed"
         [ "$PROGRAM_STATUS" -eq 0 ] || fail "$name: destroying its window ended it with status $PROGRAM_STATUS"

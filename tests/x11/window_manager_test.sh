@@ -75,6 +75,13 @@ expect_ribbon() {
     at_least "$lit" 0.01 || fail "$2: only a fraction $lit of the picture is lit, no ribbon"
 }
 
+# Whether a screenshot of the window, kept as FILE, shows the ribbon as expect_ribbon measures it:
+# for waiting until a young ribbon has grown into the view.
+ribbon_shown() {
+    shot "$1"
+    at_least "$(lit_fraction "$1")" 0.01
+}
+
 # Two pictures of the running animation differ. Rendering has no noise, so a frozen picture is
 # the same to the bit; a moving one changed 3 % of the pixels or more in 0.3 s in trials.
 expect_changed() {
@@ -91,7 +98,7 @@ for situation in shown iconified; do
     start_vorlin
     xprop -id "$WINDOW" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW ||
         fail "the window does not accept WM_DELETE_WINDOW: $(xprop -id "$WINDOW" WM_PROTOCOLS)"
-    sleep 1
+    wait_until 30 ribbon_shown "$WORK/closing.png" || true  # drawing, so handling its messages
     if [ "$situation" = iconified ]; then
         window_iconify "$WINDOW"
         sleep 0.5
@@ -144,7 +151,7 @@ restore_with_xdotool() {
 }
 
 start_vorlin
-sleep 4
+wait_until 30 ribbon_shown "$WORK/before-1.png" || true
 for restore in restore_with_wmctrl restore_with_xdotool; do
     size=$(window_size "$WINDOW")
     shot "$WORK/before-1.png"
@@ -234,7 +241,10 @@ pass "no GL error over all sizes, ends on q"
 # Where the window manager puts the frame against the requested position is its own affair, so
 # the moves are checked against the first one.
 start_vorlin
-sleep 10  # a short young ribbon can lie almost wholly outside a 300x300 view
+# A short young ribbon can lie almost wholly outside a 300x300 view: one 10 s old (the
+# simulation's time, whatever the load), once drawn, stays in it while the window moves.
+sleep 10
+wait_until 30 ribbon_shown "$WORK/moved-1.png" || true
 size=$(window_size "$WINDOW")
 offset=""
 for position in "100 100" "400 300" "800 200" "200 600"; do
