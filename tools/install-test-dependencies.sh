@@ -28,6 +28,9 @@ packages=(
     debhelper devscripts libgl-dev libglx-dev libopengl-dev
     makepkg libarchive-tools fakeroot rpm rpmlint cpio
     reprotest diffoscope-minimal faketime
+    # the RPM debuginfo packages (eu-strip), the Windows installer (wixl) and the release command's
+    # Debian source package in a clean chroot (mmdebstrap, autopkgtest)
+    elfutils wixl msitools mmdebstrap autopkgtest
     # the Windows build, which the reproducibility test runs twice (tools/build-windows.sh lists
     # what it needs and installs it too)
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
