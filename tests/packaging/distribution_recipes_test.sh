@@ -3,7 +3,7 @@
 # each built here from a release archive of the tree (without debian/) with that distribution's
 # own compiler flags and debug packages: makepkg as an unprivileged user with Arch's flags and
 # its debug option; rpmbuild with Fedora's flags, CMake macros and debuginfo and debugsource
-# packages (tests/packaging/fedora.macros), and rpmlint. Each runs the unit tests (check(),
+# packages (packaging/rpm/fedora.macros), and rpmlint. Each runs the unit tests (check(),
 # %check); each package holds the files that `cmake --install` installs (XScreenSaver's programs
 # where that distribution keeps them) and the licence, and its programs have every protection
 # hardening-check knows but the control-flow one; the Arch package depends on what its programs
@@ -17,7 +17,6 @@ source "$(dirname "$0")/../../lib/source_copy.sh"
 source "$(dirname "$0")/../../lib/installed_files.sh"
 source_dir=$(cd "$1" && pwd)
 build_dir=$2
-fixtures=$(cd "$(dirname "$0")" && pwd)
 
 require_tools makepkg bsdtar fakeroot rpmbuild rpmlint rpm2cpio cpio hardening-check git setpriv readelf debugedit eu-strip
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
@@ -63,24 +62,12 @@ expect_debug_sources() {
 
 # --- Arch Linux. makepkg refuses to run as root: as root it runs as nobody, in a folder of
 # nobody's. Debian's makepkg has no pacman to ask for the dependencies (--nodeps), and its
-# makepkg.conf gives no compiler flags: the build here takes those of Arch's makepkg.conf, its
-# debug packages and LTO among them.
+# makepkg.conf gives no compiler flags: the build here takes Arch's settings
+# (packaging/arch/makepkg-arch.conf), its debug packages and LTO among them.
 arch=$WORK/arch
 mkdir -p "$arch"
 cp "$source_dir/packaging/arch/PKGBUILD" "$WORK/$archive" "$arch/"
-{
-    cat /etc/makepkg.conf
-    cat <<'CONF'
-CFLAGS="-march=x86-64 -mtune=generic -O2 -pipe -fno-plt -fexceptions -Wp,-D_FORTIFY_SOURCE=3 -Wformat -Werror=format-security -fstack-clash-protection -fcf-protection -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer"
-CXXFLAGS="$CFLAGS -Wp,-D_GLIBCXX_ASSERTIONS"
-LDFLAGS="-Wl,-O1 -Wl,--sort-common -Wl,--as-needed -Wl,-z,relro -Wl,-z,now -Wl,-z,pack-relative-relocs"
-LTOFLAGS="-flto=auto"
-DEBUG_CFLAGS="-g"
-DEBUG_CXXFLAGS="$DEBUG_CFLAGS"
-BUILDENV=(!distcc color !ccache check !sign)
-OPTIONS=(strip docs !libtool !staticlibs emptydirs zipman purge debug lto)
-CONF
-} >"$arch/makepkg.conf"
+cat /etc/makepkg.conf "$source_dir/packaging/arch/makepkg-arch.conf" >"$arch/makepkg.conf"
 as_builder=()
 if [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$WORK"
@@ -136,13 +123,13 @@ done <<<"$named"
 arch_sources=$(grep -c . <<<"$named")
 pass "makepkg${as_builder[*]:+ as nobody} with Arch's flags: $(basename "$arch_package"), the unit tests run by check(), the installed files with the screensaver in /usr/lib/xscreensaver and the licence in /usr/share/licenses, hardened, depending on $(paste -sd' ' <<<"$arch_depends"); the debug information in $(basename "$arch_debug") names its $arch_sources sources under /usr/src/debug/vorlin/vorlin-$version"
 
-# --- RPM, as Fedora builds it (tests/packaging/fedora.macros). The build dependencies are named
+# --- RPM, as Fedora builds it (packaging/rpm/fedora.macros). The build dependencies are named
 # as Fedora names them, which Debian's rpm database does not hold (--nodeps).
 rpm_top=$WORK/rpm
 mkdir -p "$rpm_top/SOURCES"
 cp "$WORK/$archive" "$rpm_top/SOURCES/"
 spec=$source_dir/packaging/rpm/vorlin.spec
-rpmbuild -ba --nodeps --load "$fixtures/fedora.macros" --define "_topdir $rpm_top" "$spec" >"$WORK/rpmbuild.log" 2>&1 ||
+rpmbuild -ba --nodeps --load "$source_dir/packaging/rpm/fedora.macros" --define "_topdir $rpm_top" "$spec" >"$WORK/rpmbuild.log" 2>&1 ||
     fail "rpmbuild failed: $(tail -n 20 "$WORK/rpmbuild.log")"
 rpm_package=$rpm_top/RPMS/x86_64/vorlin-$version-1.x86_64.rpm
 source_package=$rpm_top/SRPMS/vorlin-$version-1.src.rpm
