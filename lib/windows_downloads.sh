@@ -1,21 +1,6 @@
 # shellcheck shell=bash
 # What a Windows user downloads, made from a Windows build: the zip and the MSI installer, both
-# the same bytes from every build of a commit. Source this file.
-
-# source_date_epoch ROOT: the time every member of a package is given: SOURCE_DATE_EPOCH when
-# the builder gives one, else the time of the commit of the tree ROOT, read from git, or, in a
-# release archive (no history), from cmake/commit_time, which git archive fills in.
-source_date_epoch() {
-    local root=$1 written
-    if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
-        echo "$SOURCE_DATE_EPOCH"
-    elif git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
-        git -C "$root" log -1 --format=%ct
-    else
-        written=$(cat "$root/cmake/commit_time" 2>/dev/null)
-        [[ $written =~ ^[0-9]+$ ]] && echo "$written"
-    fi
-}
+# the same bytes from every build of a commit. Source this file after lib/reproducible_files.sh.
 
 # windows_stage STAGE BUILD ROOT DEPS: the files a Windows user gets, in the folder STAGE: the
 # program and the screensaver of the build folder BUILD, a README for Windows users, Vorlin's
@@ -30,20 +15,6 @@ windows_stage() {
         sed 's/$/\r/' "$deps/freeglut-source/COPYING" >"$stage/FREEGLUT-LICENSE.txt" || return 1
     chmod 755 "$stage" "$stage"/*.exe "$stage"/*.scr
     chmod 644 "$stage"/*.txt
-}
-
-# windows_zip ZIP STAGE EPOCH: the folder STAGE as ZIP, one folder of its name. Each member's time
-# is EPOCH (when given) written in UTC, since zip keeps local times, and the members go in in
-# one order, without zip's extra fields.
-windows_zip() {
-    local zip=$1 stage=$2 epoch=$3
-    local parent name
-    parent=$(dirname "$stage") name=$(basename "$stage")
-    rm -f "$zip"
-    if [ -n "$epoch" ]; then
-        touch -d "@$epoch" "$stage" "$stage"/*
-    fi
-    (cd "$parent" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$zip")
 }
 
 # windows_msi MSI STAGE ROOT VERSION EPOCH: the installer of the files in STAGE, from

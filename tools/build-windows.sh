@@ -19,6 +19,7 @@ step() {
 }
 source "$root/lib/system_packages.sh"
 source "$root/lib/windows_dependencies.sh"
+source "$root/lib/reproducible_files.sh"
 source "$root/lib/windows_downloads.sh"
 
 if [ -n "$(missing_packages "${windows_build_needs[@]}")" ]; then
@@ -42,7 +43,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
 name=vorlin-$version-windows-x86_64
 epoch=$(source_date_epoch "$root")
 windows_stage "$out/stage/$name" "$out" "$root" "$out/deps"
-windows_zip "$out/$name.zip" "$out/stage/$name" "$epoch"
+reproducible_zip "$out/$name.zip" "$out/stage/$name" "$epoch"
 windows_msi "$out/vorlin-$version-x64.msi" "$out/stage/$name" "$root" "$version" "$epoch"
 rm -rf "$out/stage"
 step "wrote $out/vorlin.exe ($(stat -c %s "$out/vorlin.exe") bytes)," \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every file a user downloads builds to the same bytes twice: the CPack .deb, the .deb files of
-# dpkg-buildpackage, vorlin.exe, vorlin.scr and the Windows zip of tools/build-windows.sh, and
+# dpkg-buildpackage, vorlin.exe, vorlin.scr, the Windows zip and MSI of tools/build-windows.sh, and
 # the pages that tools/build-web.sh writes (one file, and the served folder). Two copies of the tree, in folders of different names
 # and depths, are built side by side with nothing shared between them, under different umasks,
 # locales and time zones, the second one's native packages a day and some hours ahead by
@@ -58,7 +58,7 @@ build_side() {
     if wanted windows; then
         "$tree/tools/build-windows.sh" >"$out/windows.log" 2>&1 ||
             { echo "tools/build-windows.sh failed: $(tail -n 5 "$out/windows.log")"; return 1; }
-        cp "$tree"/build-windows/vorlin.exe "$tree"/build-windows/vorlin.scr "$tree"/build-windows/*.zip \
+        cp "$tree"/build-windows/vorlin.exe "$tree"/build-windows/vorlin.scr "$tree"/build-windows/*.zip "$tree"/build-windows/*.msi \
             "$out/artefacts/" || return 1
     fi
     if wanted web; then

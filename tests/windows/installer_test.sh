@@ -8,6 +8,7 @@
 # Usage: installer_test.sh MSI VORLIN_EXE VORLIN_SCR VERSION
 source "$(dirname "$0")/../../lib/xserver.sh"
 source "$(dirname "$0")/../../lib/wine_prefix.sh"
+source "$(dirname "$0")/../../lib/reproducible_files.sh"
 source "$(dirname "$0")/../../lib/windows_downloads.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 msi=$1 exe=$2 scr=$3 version=$4
