@@ -21,7 +21,7 @@ packages=(
     sway swayidle xwayland grim wtype foot jq
     # installation and the Debian package; the desktop entry's icon, AppStream metainfo; the
     # package's screensaver under MATE's screensaver with a session bus and settings of its own
-    desktop-file-utils man-db groff-base dpkg-dev file binutils lintian appstream
+    desktop-file-utils man-db groff-base dpkg-dev file binutils lintian appstream librsvg2-bin
     mate-screensaver dbus-daemon libglib2.0-bin
     # the Debian source package and its build dependencies, hardening-check; the Arch and RPM
     # recipes; two builds of every downloadable file compared, and reprotest
