@@ -2,7 +2,8 @@
 # One version: the CMake project's. Every file that shows the version by hand holds that one, and
 # every file that names a release date names the same day: the packaging recipes, the metainfo,
 # NEWS, every manual page's .TH line; and no tracked file names another version of Vorlin or of
-# its files (vorlin-1.2.3, vorlin_1.2.3, "Vorlin 1.2.3"), NEWS's older entries apart.
+# its files (vorlin-1.2.3, vorlin_1.2.3, "Vorlin 1.2.3"), but for NEWS's older entries and the tests'
+# own versions (an older installer to upgrade from).
 # Usage: version_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck source=../../lib/harness.sh
 source "$(dirname "$0")/../../lib/harness.sh"
@@ -64,7 +65,7 @@ while IFS=: read -r file line text; do
         grep -oE '[0-9]+\.[0-9]+\.[0-9]+$'); do
         [ "$found" = "$version" ] || mismatches+=("$file:$line names $found")
     done
-done < <(git ls-files -z | grep -zv '^NEWS$' | xargs -0 grep -nIE '[Vv]orlin[-_ ][0-9]+\.[0-9]+\.[0-9]+' || true)
+done < <(git ls-files -z | grep -zvE '^(NEWS$|tests/)' | xargs -0 grep -nIE '[Vv]orlin[-_ ][0-9]+\.[0-9]+\.[0-9]+' || true)
 
 [ ${#mismatches[@]} -eq 0 ] || fail "the project is at $version, but:
 $(printf '  %s\n' "${mismatches[@]}")"
