@@ -4,7 +4,9 @@
 # GoogleTest, built with the mingw-w64 toolchain and kept in a folder of their own. Source this
 # file after lib/system_packages.sh.
 
-# The build's and the Windows tests' needs, as missing_packages takes them.
+# The build's and the Windows tests' needs, as missing_packages takes them (for the scripts that
+# source this file).
+# shellcheck disable=SC2034
 windows_build_needs=(
     x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
     x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix

@@ -23,7 +23,7 @@ windows_stage() {
 # builds of one commit give the same file and two commits different packages. Needs faketime.
 windows_msi() {
     local msi=$1 stage=$2 root=$3 version=$4 epoch=$5
-    local work=${msi%.msi}.wix uuid product package
+    local work=${msi%.msi}.wix product package
     uuid() {
         /usr/bin/python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.NAMESPACE_URL, sys.argv[1])).upper())' "$1"
     }
