@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# debian/tests, as Debian's CI runs them: autopkgtest against the .deb that dpkg-buildpackage
-# builds from a copy of the tree, in a throwaway Debian 12 made for the test by mmdebstrap from
-# the machine's own Debian mirror (apt variant: nothing but apt and the essential packages), where
-# it installs the package and the tests' dependencies and runs them.
+# The package in a clean Debian 12, made for the test by mmdebstrap from the machine's own Debian
+# mirror (apt variant: nothing but apt and the essential packages), twice: in one, the source
+# package builds from its build dependencies alone to the same bytes as on this machine; in the
+# other, debian/tests run as Debian's CI runs them, autopkgtest installing the package and the
+# tests' dependencies and running them.
 # Usage: debian_autopkgtest_test.sh SOURCE_DIR
 # shellcheck source=../../lib/harness.sh
 source "$(dirname "$0")/../../lib/harness.sh"
@@ -29,9 +30,28 @@ mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Origin: Debian'
     awk '$2 == "bookworm" {print $1; exit}')
 [ -n "$mirror" ] || skip_or_fail "the machine's apt sources name no Debian 12 (bookworm) archive"
 started=$SECONDS
-mmdebstrap --variant=apt --quiet bookworm "$WORK/root" "deb $mirror bookworm main" >"$WORK/mmdebstrap.log" 2>&1 ||
+mmdebstrap --variant=apt --quiet bookworm "$WORK/system.tar" "deb $mirror bookworm main" >"$WORK/mmdebstrap.log" 2>&1 ||
     fail "mmdebstrap failed: $(tail -n 10 "$WORK/mmdebstrap.log")"
 made_in=$((SECONDS - started))
+# Two of it: one to build in, one to test in, which holds nothing of the build's.
+for system in build-root root; do
+    mkdir -p "$WORK/$system" && tar -C "$WORK/$system" -xf "$WORK/system.tar" || fail "cannot unpack the system as $system"
+done
+rm -f "$WORK/system.tar"
+
+# The package built in the first from Debian's build dependencies alone, as a build daemon
+# builds it: the same bytes as the one built on this machine.
+copy_source_tree "$source_dir" "$WORK/build-root/build/vorlin" || fail "cannot copy the tree into the build system"
+started=$SECONDS
+unshare --mount --propagation private sh -c '
+    mount -t proc proc "$0/proc" && exec chroot "$0" sh -c "apt-get update -qq && cd /build/vorlin &&
+        DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ./ >/dev/null &&
+        DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b"' "$WORK/build-root" >"$WORK/clean-build.log" 2>&1 ||
+    fail "the build in the clean system failed: $(tail -n 15 "$WORK/clean-build.log")"
+clean_built_in=$((SECONDS - started))
+cmp -s "$WORK/build-root/build/$(basename "$package")" "$package" ||
+    fail "the package built in the clean system differs from the one built here: $(ls -l "$WORK/build-root/build"/*.deb "$package")"
+pass "the package built in a clean Debian 12 from its build dependencies alone ($clean_built_in s with their install) is the same bytes as the one built here"
 
 # autopkgtest enters it as a chroot; the programs under test need /proc, shared memory and
 # terminals there, mounted in a mount namespace of the test's own, so that nothing outside
@@ -46,4 +66,4 @@ results=$(sed -n '/results - - -/,$p' "$WORK/autopkgtest.log" | grep -a -E '^[a-
 [ "$status" -eq 0 ] || fail "autopkgtest ended with status $status: $(grep -a -E '^(ok|FAIL)|ERROR|FAIL' "$WORK/autopkgtest.log" | tail -n 15)"
 [ -n "$results" ] && ! grep -qv ' PASS$' <<<"$results" || fail "autopkgtest: $results"
 grep -a '^ok: ' "$WORK/autopkgtest.log"
-pass "autopkgtest in a throwaway Debian 12 (mmdebstrap $made_in s): $(paste -sd' ' <<<"$results" | tr -s ' ') ($tested_in s; the package built in $built_in s)"
+pass "autopkgtest in a clean Debian 12 (mmdebstrap $made_in s): $(paste -sd' ' <<<"$results" | tr -s ' ') ($tested_in s; the package built in $built_in s)"
