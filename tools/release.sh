@@ -35,6 +35,7 @@ die() {
 [ -z "$(git -C "$root" status --porcelain)" ] ||
     die "the checkout has changes that no commit holds: $(git -C "$root" status --porcelain | head -n 5)"
 [ -z "$(ls -A "$out")" ] || die "$out is not empty"
+[ "$(id -u)" -eq 0 ] || die "run as root: makepkg records its folders, which only a mount namespace fixes"
 version=$(sed -n 's/^project(vorlin VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 [ -n "$version" ] || die "no version in the project() line of CMakeLists.txt"
 name=vorlin-$version
@@ -76,7 +77,6 @@ in_fixed_folder() {
         mount -t tmpfs vorlin-release /mnt && mkdir /mnt/vorlin-release &&
             mount --bind "$0" /mnt/vorlin-release && cd /mnt/vorlin-release && exec "$@"' "$folder" "$@"
 }
-[ "$(id -u)" -eq 0 ] || die "run as root: makepkg records its folders, which only a mount namespace fixes"
 
 step "the RPM packages"
 mkdir -p "$work/rpm/SOURCES"
