@@ -199,10 +199,10 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_folder_modes.cmake
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_member_modes.cmake)
 # The archive members' times are SOURCE_DATE_EPOCH,
 # which CPack reads from its environment when it runs; where the packager gives none, the time
-# of the commit that is built, read here. A tree without git history leaves CPack the time of
-# the build.
+# of the commit that is built, read here: from git, or in a release archive, which has no
+# history, from cmake/commit_time, which git archive fills in.
 find_package(Git QUIET)
-set(VORLIN_COMMIT_TIME "")
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/commit_time VORLIN_COMMIT_TIME LIMIT_COUNT 1 REGEX "^[0-9]+$")
 if(GIT_EXECUTABLE AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
     execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
                     OUTPUT_VARIABLE VORLIN_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

@@ -73,16 +73,29 @@ exec_program=${exec_line%% *}
 grep -qx 'Terminal=false' "$entry" || fail "the desktop entry does not say Terminal=false"
 pass "the desktop entry validates and starts bin/$exec_program"
 
-# Its icon: Icon=vorlin, found in the hicolor theme at every size, each file a PNG of that size.
+# Its icon: Icon=vorlin, found in the hicolor theme at every size, each file a PNG of that size
+# with an alpha channel, on a transparent background (the corners clear, the ribbon nearly
+# opaque), and as the scalable SVG, which renders.
 grep -qx 'Icon=vorlin' "$entry" || fail "the desktop entry does not say Icon=vorlin: $(grep '^Icon' "$entry")"
 sizes=""
 for icon in "$tree"/share/icons/hicolor/*/apps/vorlin.png; do
     folder_size=$(basename "$(dirname "$(dirname "$icon")")")
-    picture_size=$(identify -format '%wx%h' "png:$icon" 2>/dev/null) || fail "$icon is not a PNG"
+    picture=$(identify -format '%wx%h %[channels] %[fx:p{0,0}.a] %[fx:p{w-1,h-1}.a] %[fx:maxima.a]' "png:$icon" 2>/dev/null) ||
+        fail "$icon is not a PNG"
+    read -r picture_size channels corner far_corner most_opaque <<<"$picture"
     [ "$picture_size" = "$folder_size" ] || fail "${icon#"$tree/"} is $picture_size"
+    [ "$channels" = srgba ] || fail "${icon#"$tree/"} has no alpha channel ($channels)"
+    awk -v a="$corner" -v b="$far_corner" -v m="$most_opaque" 'BEGIN { exit !(a == 0 && b == 0 && m >= 0.75) }' ||
+        fail "${icon#"$tree/"} is not a ribbon on a transparent background: corners' alpha $corner and $far_corner, most opaque $most_opaque"
     sizes="$sizes ${folder_size%x*}"
 done
-pass "Icon=vorlin: PNG files of the hicolor theme, each of its folder's size:$sizes"
+svg=$tree/share/icons/hicolor/scalable/apps/vorlin.svg
+[ -f "$svg" ] || fail "no scalable icon in the hicolor theme"
+xmllint --noout "$svg" 2>"$WORK/svg.err" || fail "the scalable icon is not well formed: $(head -n 3 "$WORK/svg.err")"
+if command -v rsvg-convert >/dev/null; then
+    rsvg-convert -w 48 -h 48 -o "$WORK/svg.png" "$svg" || fail "rsvg-convert cannot render the scalable icon"
+fi
+pass "Icon=vorlin: PNG files of the hicolor theme on a transparent background, each of its folder's size:$sizes; and the scalable SVG"
 
 # MATE's theme: a desktop entry under applications/screensavers that runs the screensaver of
 # this prefix on the root window, in the category MATE's screensaver menu reads. The only remark

@@ -26,13 +26,16 @@ packages=(
     weston cage kwin-wayland mutter dbus-daemon python3-dbus
     # installation and the Debian package; the desktop entry's icon, AppStream metainfo; the
     # package's screensaver under MATE's screensaver with a session bus and settings of its own
-    desktop-file-utils man-db groff-base dpkg-dev file binutils lintian appstream
+    desktop-file-utils man-db groff-base dpkg-dev file binutils lintian appstream librsvg2-bin
     mate-screensaver dbus-daemon libglib2.0-bin
     # the Debian source package and its build dependencies, hardening-check; the Arch and RPM
     # recipes; two builds of every downloadable file compared, and reprotest
     debhelper devscripts libgl-dev libglx-dev libopengl-dev
     makepkg libarchive-tools fakeroot rpm rpmlint cpio
     reprotest diffoscope-minimal faketime
+    # the RPM debuginfo packages (eu-strip), the Windows installer (wixl) and the release command's
+    # Debian source package in a clean chroot (mmdebstrap, autopkgtest)
+    elfutils wixl msitools mmdebstrap autopkgtest
     # the Windows build, which the reproducibility test runs twice (tools/build-windows.sh lists
     # what it needs and installs it too)
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev

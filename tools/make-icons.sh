@@ -1,65 +1,59 @@
 #!/usr/bin/env bash
-# Writes Vorlin's icon from a picture of the real program: the ribbon as it runs in its own Xvfb
-# with Mesa's software renderer, cut to the square around its lit part, on black. Writes the
+# Draws Vorlin's icons from the scalable one, data/icons/hicolor/scalable/apps/vorlin.svg: the
 # PNG files of the hicolor theme's sizes, data/icons/hicolor/SIZExSIZE/apps/vorlin.png, and the
-# Windows icon data/windows/vorlin.ico with several sizes from the same picture.
-# Usage: tools/make-icons.sh [VORLIN_BINARY]   (without one, builds build/vorlin)
+# Windows icon data/windows/vorlin.ico with several sizes, all on a transparent background
+# (RGBA). Each size is drawn from the SVG itself, not scaled from another picture.
+# Usage: tools/make-icons.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-binary=${1:-}
 source "$root/lib/system_packages.sh"
-# shellcheck source=../lib/headless_recording.sh
-source "$root/lib/headless_recording.sh"
-# What recording the program needs, and Node for the picture tool.
-ensure_packages "${recording_needs[@]}" node:nodejs || exit 1
-if [ -z "$binary" ]; then
-    cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
-    cmake --build "$root/build" --target vorlin >/dev/null
-    binary=$root/build/vorlin
-fi
+ensure_packages rsvg-convert:librsvg2-bin convert:imagemagick || exit 1
+svg=$root/data/icons/hicolor/scalable/apps/vorlin.svg
 hicolor_sizes=(16 22 24 32 48 64 128 256 512)
 windows_sizes=(16 24 32 48 64 128 256)
 
-# shellcheck source=../lib/xserver.sh
-source "$root/lib/xserver.sh"
-set +e  # the harness's helpers report their own failures; every step below checks its result
-xserver_start
-program_start "$binary" -geometry 600x600
-window_wait
-xdotool windowmove --sync "$WINDOW" 0 0
-# After 12 s the ribbon has a good length of path and fills much of the window.
-sleep 12
-program_running || fail "the program ended before the picture was taken"
-screenshot "$WINDOW" "$WORK/still.png"
-
-# The square around the lit pixels (as the tests define them), a twentieth of its side as a
-# black margin, so the ribbon fills the icon at every size.
-read_stats "$WORK/still.png" >/dev/null
-width=${STATS[width]} height=${STATS[height]} min_x=${STATS[min_x]} max_x=${STATS[max_x]}
-min_y=${STATS[min_y]} max_y=${STATS[max_y]}
-[ "${STATS[lit]}" -gt 1000 ] || fail "only ${STATS[lit]} lit pixels in the program's picture"
-side=$(((max_x - min_x > max_y - min_y ? max_x - min_x : max_y - min_y) + 1))
-side=$((side + side / 10))
-centre_x=$(((min_x + max_x) / 2))
-centre_y=$(((min_y + max_y) / 2))
-convert "$WORK/still.png" -background black -gravity northwest \
-    -crop "${width}x${height}+0+0" -extent "$((width + 2 * side))x$((height + 2 * side))-$side-$side" \
-    +repage -crop "${side}x${side}+$((centre_x + side - side / 2))+$((centre_y + side - side / 2))" +repage \
-    "$WORK/square.png" || fail "convert could not cut the square out of the picture"
-
-# Metadata left out (no time stamps), so the files hold only the picture.
-# shellcheck disable=SC2054 # ImageMagick's own comma-separated values
-png_options=(-strip -define png:exclude-chunks=date,time -define png:color-type=2)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 for size in "${hicolor_sizes[@]}"; do
     out=$root/data/icons/hicolor/${size}x${size}/apps/vorlin.png
     mkdir -p "$(dirname "$out")"
-    convert "$WORK/square.png" -filter Lanczos -resize "${size}x${size}" "${png_options[@]}" "$out" ||
-        fail "convert could not write $out"
+    rsvg-convert -w "$size" -h "$size" -f png -o "$work/$size.png" "$svg"
+    # Metadata left out (no time stamps), so the files hold only the picture, with its alpha.
+    # shellcheck disable=SC2054 # ImageMagick's own comma-separated values
+    convert "$work/$size.png" -strip -define png:exclude-chunks=date,time -define png:color-type=6 "$out"
 done
-ico_inputs=()
+# The Windows icon: the small sizes as 32-bit bitmaps with alpha, which every Windows reads, and
+# 128 and 256 as PNG, which Windows reads from Vista on (as bitmaps they would triple the size
+# of each program). An icon file is a header, a 16-byte entry per picture and the pictures.
+pictures=()
 for size in "${windows_sizes[@]}"; do
-    ico_inputs+=("$root/data/icons/hicolor/${size}x${size}/apps/vorlin.png")
+    png=$root/data/icons/hicolor/${size}x${size}/apps/vorlin.png
+    if [ "$size" -ge 128 ]; then
+        pictures+=("$png")
+    else
+        convert "$png" "$work/$size.ico"
+        pictures+=("$work/$size.ico")
+    fi
 done
-convert "${ico_inputs[@]}" "$root/data/windows/vorlin.ico" || fail "convert could not write vorlin.ico"
-echo "icons of ${hicolor_sizes[*]} pixels in $root/data/icons/hicolor, cut from a ${side}-pixel square"
+/usr/bin/python3 - "$root/data/windows/vorlin.ico" "${windows_sizes[@]}" -- "${pictures[@]}" <<'PYTHON'
+import struct, sys
+arguments = sys.argv[2:]
+split = arguments.index("--")
+sizes, files = [int(size) for size in arguments[:split]], arguments[split + 1:]
+images = []
+for size, name in zip(sizes, files):
+    data = open(name, "rb").read()
+    if name.endswith(".ico"):  # a one-picture icon: its picture, after the header and entry
+        length, offset = struct.unpack_from("<II", data, 6 + 8)
+        data = data[offset:offset + length]
+    images.append((size, data))
+offset = 6 + 16 * len(images)
+out = [struct.pack("<HHH", 0, 1, len(images))]
+for size, data in images:
+    out.append(struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset))
+    offset += len(data)
+out += [data for _, data in images]
+open(sys.argv[1], "wb").write(b"".join(out))
+PYTHON
+echo "icons of ${hicolor_sizes[*]} pixels in $root/data/icons/hicolor, drawn from $svg"
 echo "$root/data/windows/vorlin.ico: $(identify "$root/data/windows/vorlin.ico" | awk '{print $3}' | tr '\n' ' ')"

@@ -14,22 +14,23 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The whole tree, tests included, once more with clang, warnings as errors as with g++, and its
 # unit tests.
 clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${clang[@]}"
+cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_WERROR=ON \
+    "${clang[@]}"
 cmake --build build-clang -j "$jobs"
 ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE 'x11|wayland|install|packaging|analysis|benchmark|web'
 
 # The unit tests once more, built with clang, under AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE=ON \
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE=ON -DVORLIN_WERROR=ON \
     -DVORLIN_BUILD_BENCHMARKS=OFF "${clang[@]}"
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'x11|wayland|install|analysis|benchmark'
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'x11|wayland|install|packaging|analysis|benchmark|web'
 
 # The Windows build, cross-compiled with mingw-w64, and its tests under Wine. Without root a
 # machine that lacks the packages skips it (tools/build-windows.sh exits 77); CI must run it.

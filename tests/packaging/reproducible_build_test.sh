@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every file a user downloads builds to the same bytes twice: the CPack .deb, the .deb files of
-# dpkg-buildpackage, vorlin.exe, vorlin.scr and the Windows zip of tools/build-windows.sh, and
+# dpkg-buildpackage, vorlin.exe, vorlin.scr, the Windows zip and MSI of tools/build-windows.sh, and
 # the pages that tools/build-web.sh writes (one file, and the served folder). Two copies of the tree, in folders of different names
 # and depths, are built side by side with nothing shared between them, under different umasks,
 # locales and time zones, the second one's native packages a day and some hours ahead by
@@ -25,7 +25,7 @@ wanted cpack && require_tools cpack dpkg-shlibdeps
 wanted debian && require_tools dpkg-buildpackage dh
 wanted windows && require_tools x86_64-w64-mingw32-g++-posix wine zip
 wanted web && require_tools emcmake
-wanted reprotest && require_tools reprotest
+wanted reprotest && require_tools reprotest disorderfs
 diffoscope=$(command -v diffoscope || true)
 [ -n "$diffoscope" ] || [ "${CI:-}" != "true" ] || fail "diffoscope is missing (run tools/install-test-dependencies.sh)"
 
@@ -58,7 +58,7 @@ build_side() {
     if wanted windows; then
         "$tree/tools/build-windows.sh" >"$out/windows.log" 2>&1 ||
             { echo "tools/build-windows.sh failed: $(tail -n 5 "$out/windows.log")"; return 1; }
-        cp "$tree"/build-windows/vorlin.exe "$tree"/build-windows/vorlin.scr "$tree"/build-windows/*.zip \
+        cp "$tree"/build-windows/vorlin.exe "$tree"/build-windows/vorlin.scr "$tree"/build-windows/*.zip "$tree"/build-windows/*.msi \
             "$out/artefacts/" || return 1
     fi
     if wanted web; then
@@ -114,13 +114,14 @@ done <<<"$artefacts"
 [ ${#differing[@]} -eq 0 ] || fail "not the same bytes twice: ${differing[*]}"
 pass "$(wc -l <<<"$artefacts") files, the same bytes from both builds ($built_in s, side by side)"
 
-# --- reprotest on the source package, with what it can vary here: no disorderfs (FUSE) for the
-# order of files, and no second user to build as.
+# --- reprotest on the source package, with what it can vary here: the order of files too
+# (disorderfs), and a time 400 days and 5 hours ahead every run (its own choice of time is a
+# random one, at times none); no second user to build as.
 if wanted reprotest; then
     copy_source_tree "$source_dir" "$WORK/reprotest/vorlin" || fail "cannot copy the tree"
     started=$SECONDS
     (cd "$WORK/reprotest/vorlin" && timeout 900 reprotest --verbosity 1 --store-dir "$WORK/reprotest/store" \
-        --vary=-fileordering,-user_group . -- null) >"$WORK/reprotest.log" 2>&1
+        --vary=-user_group --vary=time.faketimes+=+400days+5hours . -- null) >"$WORK/reprotest.log" 2>&1
     status=$?
     # Its own list: "vary environment, vary build_path, ..., FIX user_group, ...".
     varied=$(sed -n 's/.*build "experiment-1": //p' "$WORK/reprotest.log" | head -n 1 | tr ',' '\n' |

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A Windows program of the project is self-contained: it imports only DLLs that every Windows
 # has, none of the toolchain's runtime (libstdc++, libgcc, winpthread) nor a freeglut DLL; and it
-# is the kind of program it should be: vorlin.exe a console program, as on Linux, the screensaver
-# a GUI program (Windows would open a console window for a console one), whose resources name it.
-# Usage: executable_test.sh PROGRAM console|gui [NAME]
-#   NAME: the name its version resource and its string 1 (the screensaver list's name) must give.
+# is the kind of program it should be: both GUI programs (Windows would open a console window
+# beside a console one), whose version resources name them and give the project's version.
+# Usage: executable_test.sh PROGRAM console|gui [NAME VERSION]
+#   NAME: the name its version resource (and a screensaver's string 1, the screensaver list's
+#   name) must give; VERSION: the file and product version it must give.
 source "$(dirname "$0")/../../lib/harness.sh"
-exe=$1 kind=$2 name=${3:-}
+exe=$1 kind=$2 name=${3:-} expected_version=${4:-}
 objdump=x86_64-w64-mingw32-objdump
 windres=x86_64-w64-mingw32-windres
 command -v "$objdump" >/dev/null 2>&1 || skip_or_fail "$objdump is missing (run tools/build-windows.sh as root)"
@@ -54,8 +55,14 @@ if [ -n "$name" ]; then
             fail "the version resource's $value is not \"$name\": $(grep -F "$value" <<<"$resources")"
     done
     # String 1 is the name the screensaver settings list shows.
-    grep -qE "^ *1, \"$name\"$" <<<"$resources" || fail "string 1 is not \"$name\""
-    version=$(awk -F'"' '/VALUE "FileVersion"/ {print $4}' <<<"$resources")
-    [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "the file version is '$version'"
-    pass "its resources name it \"$name\" (description, product, string 1), version $version"
+    if [[ $exe == *.scr ]]; then
+        grep -qE "^ *1, \"$name\"$" <<<"$resources" || fail "string 1 is not \"$name\""
+    fi
+    for value in FileVersion ProductVersion; do
+        version=$(awk -F'"' "/VALUE \"$value\"/ {print \$4}" <<<"$resources")
+        [ "$version" = "$expected_version" ] || fail "the version resource's $value is '$version', not '$expected_version'"
+    done
+    dotted=$(sed -n 's/^ *FILEVERSION *//p' <<<"$resources" | tr -d ' ')
+    [ "$dotted" = "${expected_version//./,},0" ] || fail "the version resource's FILEVERSION is $dotted"
+    pass "its resources name it \"$name\" (description, product; string 1 in a screensaver), version $version ($dotted)"
 fi

@@ -2,7 +2,7 @@
 # The Windows program under Wine, in its own X server and its own Wine prefix: its manifest's
 # per-monitor DPI awareness, as Windows reads it; its window, the pink ribbon on black that
 # moves, keys without a character ignored, a character key and closing the window through a
-# window manager ending it with status 0.
+# window manager ending it with status 0; a failure of the toolkit shown in a message box.
 # Usage: wine_test.sh VORLIN_EXE SAVER_TEST_HOST
 #
 # Under Wine the program inherits DISPLAY, which freeglut on Windows takes for a display name; it
@@ -88,3 +88,19 @@ program_wait_exit 5 || fail "closing the window did not end the program within 5
 [ "$PROGRAM_STATUS" -eq 0 ] || fail "closing the window ended it with status $PROGRAM_STATUS"
 expect_only_display_warning
 pass "closing the window through the window manager ends it with status 0"
+
+# --- A failure of the toolkit: vorlin.exe is a GUI program with no console, so freeglut's
+# message goes to a message box titled Vorlin (the test host reads its texts), and closing the
+# box ends the program with freeglut's status 1. Nothing is printed.
+program_start wine "$exe" -display
+timeout 20 wine "$host" message-box >"$WORK/box.txt" 2>/dev/null ||
+    fail "-display with no name: no message box titled Vorlin: $(tr -d '\r' <"$WORK/box.txt")"
+tr -d '\r' <"$WORK/box.txt" | grep -qF 'text: -display parameter must be followed by display name' ||
+    fail "the message box does not give freeglut's message: $(tr -d '\r' <"$WORK/box.txt" | tr '\n' ';')"
+window_wait
+press_key "$WINDOW" Return
+program_wait_exit 5 || fail "Return did not close the message box within 5 s"
+[ "$PROGRAM_STATUS" -eq 1 ] || fail "closing the message box ended the program with $PROGRAM_STATUS, not 1"
+[ ! -s "$WORK/stdout" ] && [ ! -s "$WORK/stderr" ] ||
+    fail "the program printed: $(head -c 300 "$WORK/stdout" "$WORK/stderr")"
+pass "-display with no name: freeglut's message in a box titled Vorlin; Return ends it with status 1, nothing printed"
