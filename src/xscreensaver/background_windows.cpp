@@ -18,7 +18,7 @@
 #include "xscreensaver/desktop_monitors.h"
 #include "xscreensaver/frame_rate_overlay.h"
 #include "xscreensaver/glx_context.h"
-#include "xscreensaver/ribbon_seed.h"
+#include "xscreensaver/window_position_seed.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ void make_window(const MonitorArea& area) {
     ++window_count;
 
     glXMakeCurrent(display, entry.window, context);
-    start_frames_in(&entry.ribbon, ribbon_seed_offset(screen_number, area.x, area.y));
+    start_frames_in(&entry.ribbon, window_position_seed_offset(screen_number, area.x, area.y));
 }
 
 void drop_window(int index) {

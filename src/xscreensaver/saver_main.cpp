@@ -13,8 +13,8 @@
 #include "xscreensaver/background_loop.h"
 #include "xscreensaver/frame_rate_overlay.h"
 #include "xscreensaver/glx_context.h"
-#include "xscreensaver/ribbon_seed.h"
 #include "xscreensaver/saver_options.h"
+#include "xscreensaver/window_position_seed.h"
 #include "xscreensaver/x_window.h"
 
 namespace {
@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
 
     // One saver per monitor starts at the same second under the daemon: the screen and the
     // window's place on it give each its own path.
-    start_frames(ribbon_seed_offset(saver_screen_number(), saver_window_x(), saver_window_y()));
+    start_frames(
+        window_position_seed_offset(saver_screen_number(), saver_window_x(), saver_window_y()));
     run_paced_frames(saver_frame_calls, options.delay_microseconds);
     close_saver_window();
     if (ending_requested()) {
