@@ -12,9 +12,9 @@
 #include "frame/simulation_state.h"
 #include "render/fixed_render_state.h"
 #include "render/frame_surface.h"
+#include "saver_rules/message_line.h"
 #include "wayland/egl_surface.h"
 #include "wayland/frame_rate_text.h"
-#include "wayland/message_line.h"
 #include "wayland/surface_geometry.h"
 #include "wayland/wayland_connection.h"
 

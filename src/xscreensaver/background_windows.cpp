@@ -15,6 +15,7 @@
 #include "frame/several_ribbons.h"
 #include "frame/simulation_state.h"
 #include "render/frame_surface.h"
+#include "saver_rules/message_line.h"
 #include "xscreensaver/desktop_monitors.h"
 #include "xscreensaver/frame_rate_overlay.h"
 #include "xscreensaver/glx_context.h"
@@ -60,13 +61,6 @@ int report_lost_display(Display* lost) {
     static_cast<void>(std::fprintf(stderr, "%s: lost the connection to the X display '%s'\n",
                                    program_name, DisplayString(lost)));
     return 0;
-}
-
-template <typename... Values>
-void write_message(char* message, std::size_t size, const char* form, Values... values) {
-    if (std::snprintf(message, size, form, values...) < 0 && size > 0) {
-        message[0] = '\0';
-    }
 }
 
 int drawn_width() {
