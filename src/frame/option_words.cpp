@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -17,6 +18,24 @@ int hex_digit_value(char digit) {
         return digit - 'A' + 10;
     }
     return -1;
+}
+
+// Every front end's own: the usage.
+const OptionName help_names[] = {{"help", false}, {"h", false}};
+
+// The option a word names in a table, or `count` for none.
+std::size_t find_option(const OptionWord& word, const OptionName* options, std::size_t count) {
+    for (std::size_t option = 0; option < count; ++option) {
+        if (is_named(word, options[option].name)) {
+            return option;
+        }
+    }
+    return count;
+}
+
+bool asks_for_help(const OptionWord& word) {
+    return word.value == nullptr &&
+           find_option(word, help_names, std::size(help_names)) < std::size(help_names);
 }
 
 }  // namespace
@@ -35,6 +54,65 @@ bool read_option_word(const char* argument, OptionWord* word) {
 
 bool is_named(const OptionWord& word, const char* name) {
     return std::strlen(name) == word.length && std::strncmp(word.name, name, word.length) == 0;
+}
+
+OptionLine read_option_line(int argc, const char* const* argv, const OptionName* options,
+                            std::size_t option_count, const OptionLineRules& rules, TakeOption take,
+                            void* front_end) {
+    OptionLine line;
+    bool options_ended = false;
+    // After the first fault only --help is looked for, the words read as before, so that an
+    // option's value is still no option.
+    const auto fault = [&line](OptionLineFault kind, const char* culprit) {
+        if (line.fault == OptionLineFault::none) {
+            line.fault = kind;
+            line.culprit = culprit;
+        }
+    };
+    for (int index = 1; index < argc; ++index) {
+        if (line.fault != OptionLineFault::none && !rules.help_wherever_it_stands) {
+            break;
+        }
+        const char* argument = argv[index];
+        if (options_ended) {
+            fault(OptionLineFault::unexpected_argument, argument);
+            continue;
+        }
+        if (rules.double_dash_ends_options && std::strcmp(argument, "--") == 0) {
+            options_ended = true;
+            continue;
+        }
+        OptionWord word{};
+        if (!read_option_word(argument, &word)) {
+            fault(OptionLineFault::unexpected_argument, argument);
+            continue;
+        }
+        if (asks_for_help(word)) {
+            OptionLine help;
+            help.help = true;
+            return help;
+        }
+        const std::size_t option = find_option(word, options, option_count);
+        if (option == option_count || (word.value != nullptr && !options[option].takes_value)) {
+            fault(OptionLineFault::unknown_option, argument);
+            continue;
+        }
+        const char* value = nullptr;
+        if (options[option].takes_value) {
+            value = word.value;
+            if (value == nullptr) {
+                if (index + 1 >= argc) {
+                    fault(OptionLineFault::missing_value, argument);
+                    continue;
+                }
+                value = argv[++index];
+            }
+        }
+        if (line.fault == OptionLineFault::none && !take(front_end, option, argument, value)) {
+            line.fault = OptionLineFault::option_value;
+        }
+    }
+    return line;
 }
 
 bool parse_unsigned(const char* digits, unsigned base, std::uint64_t largest,
