@@ -1,6 +1,6 @@
 // The option line every paced front end reads, over a small table of options of its own: the
 // forms they all accept, and the two rules where they differ ("--" and --help), side by side.
-#include "frame/option_words.h"
+#include "saver_rules/option_words.h"
 
 #include <gtest/gtest.h>
 

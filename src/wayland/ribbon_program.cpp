@@ -10,11 +10,11 @@
 
 #include "core/monotonic_clock.h"
 #include "frame/paced_frames.h"
-#include "frame/pointer_watch.h"
-#include "frame/rasteriser_threads.h"
 #include "posix/battery_watch.h"
 #include "posix/ending_signals.h"
 #include "saver_rules/message_line.h"
+#include "saver_rules/pointer_watch.h"
+#include "saver_rules/rasteriser_threads.h"
 #include "saver_rules/standing_still.h"
 #include "wayland/egl_surface.h"
 #include "wayland/output_power.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "frame/option_words.h"
+#include "saver_rules/option_words.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <cstdlib>
 
 #include "core/monotonic_clock.h"
-#include "frame/rasteriser_threads.h"
 #include "frame/several_ribbons.h"
 #include "frame/simulation_state.h"
 #include "render/frame_surface.h"
 #include "saver_rules/message_line.h"
+#include "saver_rules/rasteriser_threads.h"
 #include "xscreensaver/desktop_monitors.h"
 #include "xscreensaver/frame_rate_overlay.h"
 #include "xscreensaver/glx_context.h"

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "frame/rasteriser_threads.h"
 #include "saver_rules/message_line.h"
+#include "saver_rules/rasteriser_threads.h"
 #include "xscreensaver/glx_context.h"
 
 namespace {

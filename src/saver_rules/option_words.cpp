@@ -1,4 +1,4 @@
-#include "frame/option_words.h"
+#include "saver_rules/option_words.h"
 
 #include <cstddef>
 #include <cstdint>
