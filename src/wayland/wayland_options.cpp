@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 #include "saver_rules/option_words.h"
@@ -62,11 +61,7 @@ bool take_wayland_option(void* front_end, std::size_t option, const char* argume
             }
             break;
         case WaylandOption::on_battery:
-            if (std::strcmp(value, "keep") == 0) {
-                options.on_battery = OnBattery::keep;
-            } else if (std::strcmp(value, "pause") == 0) {
-                options.on_battery = OnBattery::pause;
-            } else {
+            if (!parse_on_battery(value, &options.on_battery)) {
                 return refuse(line, WaylandOptionError::malformed_battery_rule, value);
             }
             break;
