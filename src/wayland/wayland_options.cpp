@@ -92,7 +92,7 @@ WaylandOptionResult parse_wayland_options(int argc, const char* const* argv) {
         help.options.help = true;
         return help;
     }
-    WaylandOptionResult& result = line.result;
+    const WaylandOptionResult& result = line.result;
     switch (read.fault) {
         case OptionLineFault::none:
             break;
