@@ -16,7 +16,7 @@
 
 #include "core/monotonic_clock.h"
 #include "frame/frame_deadline.h"
-#include "frame/rasteriser_threads.h"
+#include "saver_rules/rasteriser_threads.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 # floor under every figure is bench/clear_and_swap.cpp, which only clears and swaps at the
 # saver's pace: a row at the default delay shows its time against the floor with the same
 # rasteriser threads. The saver at its own choice of Mesa's rasteriser threads (LP_NUM_THREADS
-# unset, src/frame/rasteriser_threads.h) and at the driver's own count (LP_NUM_THREADS set
+# unset, src/saver_rules/rasteriser_threads.h) and at the driver's own count (LP_NUM_THREADS set
 # empty), the GLUT program full screen in the same run, and the saver at other delays.
 # A benchmark, not a test: it prints a table and checks nothing.
 #

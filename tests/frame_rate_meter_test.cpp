@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frame/frame_rate_meter.h"
+#include "saver_rules/frame_rate_meter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "frame/pointer_watch.h"
+#include "saver_rules/pointer_watch.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/rasteriser_threads.h"
+#include "saver_rules/rasteriser_threads.h"
 
 namespace {
 

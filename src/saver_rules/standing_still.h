@@ -10,6 +10,9 @@ enum class OnBattery {
     keep,   // keep moving (--on-battery=keep)
 };
 
+// --on-battery's value as every front end takes it: "pause" or "keep", nothing else.
+bool parse_on_battery(const char* text, OnBattery* rule);
+
 // What the front end knows of one output or monitor, each false where the window system does not
 // tell.
 struct BackgroundView {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "wayland/message_line.h"
+#include "saver_rules/message_line.h"
 
 namespace {
 

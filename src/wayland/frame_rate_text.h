@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frame/frame_rate_meter.h"
+#include "saver_rules/frame_rate_meter.h"
 
 // What --fps adds to a frame: the measured frame rate, "30.0 fps", in white in the top left
 // corner, in a small built-in font (a Wayland client has no server fonts), its pixels as large

@@ -10,16 +10,16 @@
 
 #include "core/monotonic_clock.h"
 #include "frame/paced_frames.h"
-#include "frame/pointer_watch.h"
-#include "frame/rasteriser_threads.h"
 #include "posix/battery_watch.h"
 #include "posix/ending_signals.h"
+#include "saver_rules/message_line.h"
+#include "saver_rules/pointer_watch.h"
+#include "saver_rules/rasteriser_threads.h"
 #include "saver_rules/standing_still.h"
 #include "wayland/egl_surface.h"
-#include "wayland/message_line.h"
 #include "wayland/output_power.h"
-#include "wayland/ribbon_seeds.h"
 #include "wayland/ribbon_surfaces.h"
+#include "wayland/started_ribbon_seed.h"
 #include "wayland/surface_geometry.h"
 #include "wayland/surface_input.h"
 #include "wayland/wayland_connection.h"
@@ -165,8 +165,8 @@ bool follow_outputs() {
             continue;  // it has its surface, or had one until the compositor closed it
         }
         given_output[slot] = record.name;
-        if (!open_ribbon_surface(slot, ribbon_seed_offset(ribbons_started), program_name, message,
-                                 sizeof message)) {
+        if (!open_ribbon_surface(slot, started_ribbon_seed_offset(ribbons_started), program_name,
+                                 message, sizeof message)) {
             return false;
         }
         ++ribbons_started;

@@ -7,14 +7,14 @@
 #include <cstdio>
 
 #include "core/monotonic_clock.h"
-#include "frame/frame_rate_meter.h"
 #include "frame/several_ribbons.h"
 #include "frame/simulation_state.h"
 #include "render/fixed_render_state.h"
 #include "render/frame_surface.h"
+#include "saver_rules/frame_rate_meter.h"
+#include "saver_rules/message_line.h"
 #include "wayland/egl_surface.h"
 #include "wayland/frame_rate_text.h"
-#include "wayland/message_line.h"
 #include "wayland/surface_geometry.h"
 #include "wayland/wayland_connection.h"
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "posix/ending_signals.h"
-#include "wayland/message_line.h"
+#include "saver_rules/message_line.h"
 
 namespace {
 

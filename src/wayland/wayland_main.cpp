@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "posix/ending_signals.h"
-#include "wayland/message_line.h"
+#include "saver_rules/message_line.h"
 #include "wayland/overlay_lock.h"
 #include "wayland/ribbon_program.h"
 #include "wayland/wayland_options.h"
@@ -15,11 +15,6 @@ namespace {
 
 char message[512];
 
-const char* program_name(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash != nullptr ? slash + 1 : path;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,7 +22,7 @@ int main(int argc, char** argv) {
     // with 0, as an idle daemon and a desktop session expect; stuck in a call to a compositor
     // that does not answer, it still ends half a second later.
     start_ending_watch({EndingWay::with_status, 0, default_ending_grace, false});
-    const char* program = program_name(argc > 0 ? argv[0] : "vorlin-wayland");
+    const char* program = program_name_from_path(argc > 0 ? argv[0] : "vorlin-wayland");
 
     const WaylandOptionResult parsed = parse_wayland_options(argc, argv);
     if (parsed.error != WaylandOptionError::none) {

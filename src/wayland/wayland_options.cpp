@@ -1,10 +1,11 @@
 #include "wayland/wayland_options.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 
-#include "frame/option_words.h"
+#include "saver_rules/option_words.h"
 
 namespace {
 
@@ -15,120 +16,96 @@ WaylandOptionResult failed(WaylandOptionResult result, WaylandOptionError error,
     return result;
 }
 
-// The role an option word names, if it names one: --fullscreen is the window's.
-bool names_role(const OptionWord& word, WaylandRole* role) {
-    if (is_named(word, "background")) {
-        *role = WaylandRole::background;
-    } else if (is_named(word, "overlay")) {
-        *role = WaylandRole::overlay;
-    } else if (is_named(word, "fullscreen")) {
-        *role = WaylandRole::window;
-    } else {
-        return false;
+// The program's own options, in the order take_wayland_option reads their indices.
+enum class WaylandOption : std::size_t { delay, on_battery, background, overlay, fullscreen, fps };
+const OptionName wayland_option_names[] = {{"delay", true},       {"on-battery", true},
+                                           {"background", false}, {"overlay", false},
+                                           {"fullscreen", false}, {"fps", false}};
+// "--" ends the options, and --help wins wherever it stands.
+constexpr OptionLineRules wayland_line_rules = {true, true};
+
+// The line as read so far: the result, and the option that chose the role.
+struct WaylandLine {
+    WaylandOptionResult result;
+    const char* role_argument = nullptr;  // the first option that chose a role
+};
+
+bool refuse(WaylandLine* line, WaylandOptionError error, const char* culprit) {
+    line->result.error = error;
+    line->result.culprit = culprit;
+    return false;
+}
+
+// A role, given again the same, is that role; two different ones are refused, naming both.
+bool take_role(WaylandLine* line, WaylandRole role, bool fullscreen, const char* argument) {
+    WaylandOptions& options = line->result.options;
+    if (line->role_argument != nullptr &&
+        (role != options.role || fullscreen != options.fullscreen)) {
+        line->result.other = line->role_argument;
+        return refuse(line, WaylandOptionError::conflicting_roles, argument);
     }
+    line->role_argument = argument;
+    options.role = role;
+    options.fullscreen = fullscreen;
     return true;
 }
 
-// Whether a word asks for the usage.
-bool asks_for_help(const char* argument) {
-    OptionWord word{};
-    return read_option_word(argument, &word) && word.value == nullptr &&
-           (is_named(word, "help") || is_named(word, "h"));
-}
-
-// The value of an option that takes one: after "=", or the next argument (consumed).
-const char* option_value(const OptionWord& word, int argc, const char* const* argv, int* index) {
-    if (word.value != nullptr) {
-        return word.value;
-    }
-    if (*index + 1 >= argc) {
-        return nullptr;
-    }
-    return argv[++*index];
-}
-
-// The line read to its end or its first fault, --help aside.
-WaylandOptionResult read_options(int argc, const char* const* argv) {
-    WaylandOptionResult result;
-    const char* role_argument = nullptr;  // the first option that chose a role
-    bool options_ended = false;
-    for (int index = 1; index < argc; ++index) {
-        const char* argument = argv[index];
-        if (options_ended) {
-            return failed(result, WaylandOptionError::unexpected_argument, argument);
-        }
-        if (std::strcmp(argument, "--") == 0) {
-            options_ended = true;
-            continue;
-        }
-        OptionWord word{};
-        if (!read_option_word(argument, &word)) {
-            return failed(result, WaylandOptionError::unexpected_argument, argument);
-        }
-        if (is_named(word, "delay") || is_named(word, "on-battery")) {
-            const char* value = option_value(word, argc, argv, &index);
-            if (value == nullptr) {
-                return failed(result, WaylandOptionError::missing_value, argument);
+bool take_wayland_option(void* front_end, std::size_t option, const char* argument,
+                         const char* value) {
+    WaylandLine* line = static_cast<WaylandLine*>(front_end);
+    WaylandOptions& options = line->result.options;
+    switch (static_cast<WaylandOption>(option)) {
+        case WaylandOption::delay:
+            if (!parse_frame_delay(value, &options.delay_microseconds)) {
+                return refuse(line, WaylandOptionError::malformed_delay, value);
             }
-            if (is_named(word, "delay")) {
-                if (!parse_frame_delay(value, &result.options.delay_microseconds)) {
-                    return failed(result, WaylandOptionError::malformed_delay, value);
-                }
-            } else if (std::strcmp(value, "keep") == 0) {
-                result.options.on_battery = OnBattery::keep;
-            } else if (std::strcmp(value, "pause") == 0) {
-                result.options.on_battery = OnBattery::pause;
-            } else {
-                return failed(result, WaylandOptionError::malformed_battery_rule, value);
+            break;
+        case WaylandOption::on_battery:
+            if (!parse_on_battery(value, &options.on_battery)) {
+                return refuse(line, WaylandOptionError::malformed_battery_rule, value);
             }
-            continue;
-        }
-        // The rest are flags: a value is no part of them.
-        if (word.value != nullptr) {
-            return failed(result, WaylandOptionError::unknown_option, argument);
-        }
-        WaylandRole role = WaylandRole::window;
-        if (names_role(word, &role)) {
-            const bool fullscreen = role == WaylandRole::window;
-            if (role_argument != nullptr &&
-                (role != result.options.role || fullscreen != result.options.fullscreen)) {
-                result.other = role_argument;
-                return failed(result, WaylandOptionError::conflicting_roles, argument);
-            }
-            role_argument = argument;
-            result.options.role = role;
-            result.options.fullscreen = fullscreen;
-        } else if (is_named(word, "fps")) {
-            result.options.show_frame_rate = true;
-        } else if (is_named(word, "help") || is_named(word, "h")) {
-            result.options.help = true;
-        } else {
-            return failed(result, WaylandOptionError::unknown_option, argument);
-        }
+            break;
+        case WaylandOption::background:
+            return take_role(line, WaylandRole::background, false, argument);
+        case WaylandOption::overlay:
+            return take_role(line, WaylandRole::overlay, false, argument);
+        case WaylandOption::fullscreen:
+            // --fullscreen is the window's.
+            return take_role(line, WaylandRole::window, true, argument);
+        case WaylandOption::fps:
+            options.show_frame_rate = true;
+            break;
     }
-    return result;
+    return true;
 }
 
 }  // namespace
 
 WaylandOptionResult parse_wayland_options(int argc, const char* const* argv) {
-    // --help is looked for as an option, where an option may be: not as a value, nor after "--".
-    bool help = false;
-    for (int index = 1; index < argc && std::strcmp(argv[index], "--") != 0; ++index) {
-        OptionWord word{};
-        if (read_option_word(argv[index], &word) && word.value == nullptr &&
-            (is_named(word, "delay") || is_named(word, "on-battery"))) {
-            ++index;  // its value
-            continue;
-        }
-        help = help || asks_for_help(argv[index]);
+    WaylandLine line;
+    const OptionLine read =
+        read_option_line(argc, argv, wayland_option_names, std::size(wayland_option_names),
+                         wayland_line_rules, take_wayland_option, &line);
+    if (read.help) {
+        // The usage, whatever else the line holds.
+        WaylandOptionResult help;
+        help.options.help = true;
+        return help;
     }
-    if (help) {
-        WaylandOptionResult result;
-        result.options.help = true;
-        return result;
+    const WaylandOptionResult& result = line.result;
+    switch (read.fault) {
+        case OptionLineFault::none:
+            break;
+        case OptionLineFault::unknown_option:
+            return failed(result, WaylandOptionError::unknown_option, read.culprit);
+        case OptionLineFault::missing_value:
+            return failed(result, WaylandOptionError::missing_value, read.culprit);
+        case OptionLineFault::unexpected_argument:
+            return failed(result, WaylandOptionError::unexpected_argument, read.culprit);
+        case OptionLineFault::option_value:
+            break;  // the error and its culprit as take_wayland_option left them
     }
-    return read_options(argc, argv);
+    return result;
 }
 
 void format_wayland_option_error(const WaylandOptionResult& result, const char* program,

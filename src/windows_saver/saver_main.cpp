@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frame/rasteriser_threads.h"
+#include "saver_rules/rasteriser_threads.h"
 #include "windows_saver/frame_loop.h"
 #include "windows_saver/monitor_ribbons.h"
 #include "windows_saver/saver_arguments.h"

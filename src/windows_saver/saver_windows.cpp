@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
-#include "frame/pointer_watch.h"
+#include "saver_rules/pointer_watch.h"
 #include "windows_saver/monitor_ribbons.h"
 
 namespace {

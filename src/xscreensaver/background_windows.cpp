@@ -11,14 +11,15 @@
 #include <cstdlib>
 
 #include "core/monotonic_clock.h"
-#include "frame/rasteriser_threads.h"
 #include "frame/several_ribbons.h"
 #include "frame/simulation_state.h"
 #include "render/frame_surface.h"
+#include "saver_rules/message_line.h"
+#include "saver_rules/rasteriser_threads.h"
 #include "xscreensaver/desktop_monitors.h"
 #include "xscreensaver/frame_rate_overlay.h"
 #include "xscreensaver/glx_context.h"
-#include "xscreensaver/ribbon_seed.h"
+#include "xscreensaver/window_position_seed.h"
 
 namespace {
 
@@ -60,13 +61,6 @@ int report_lost_display(Display* lost) {
     static_cast<void>(std::fprintf(stderr, "%s: lost the connection to the X display '%s'\n",
                                    program_name, DisplayString(lost)));
     return 0;
-}
-
-template <typename... Values>
-void write_message(char* message, std::size_t size, const char* form, Values... values) {
-    if (std::snprintf(message, size, form, values...) < 0 && size > 0) {
-        message[0] = '\0';
-    }
 }
 
 int drawn_width() {
@@ -154,7 +148,7 @@ void make_window(const MonitorArea& area) {
     ++window_count;
 
     glXMakeCurrent(display, entry.window, context);
-    start_frames_in(&entry.ribbon, ribbon_seed_offset(screen_number, area.x, area.y));
+    start_frames_in(&entry.ribbon, window_position_seed_offset(screen_number, area.x, area.y));
 }
 
 void drop_window(int index) {

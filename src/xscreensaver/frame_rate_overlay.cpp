@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "frame/frame_rate_meter.h"
 #include "render/overlay_text.h"
+#include "saver_rules/frame_rate_meter.h"
 
 namespace {
 

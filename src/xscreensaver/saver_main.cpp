@@ -3,18 +3,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "core/monotonic_clock.h"
 #include "frame/frame_sequence.h"
 #include "frame/paced_frames.h"
 #include "posix/ending_signals.h"
 #include "render/frame_surface.h"
+#include "saver_rules/message_line.h"
 #include "xscreensaver/background_loop.h"
 #include "xscreensaver/frame_rate_overlay.h"
 #include "xscreensaver/glx_context.h"
-#include "xscreensaver/ribbon_seed.h"
 #include "xscreensaver/saver_options.h"
+#include "xscreensaver/window_position_seed.h"
 #include "xscreensaver/x_window.h"
 
 namespace {
@@ -34,17 +34,6 @@ void present_saver_frame() {
 
 const FrameSurface saver_window_surface = {saver_window_width, saver_window_height,
                                            present_saver_frame};
-
-// Standard error is unbuffered: a line is out when this returns. Nothing useful is left to do
-// when it cannot be written.
-void print_line(const char* line) {
-    static_cast<void>(std::fprintf(stderr, "%s\n", line));
-}
-
-const char* program_name(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash != nullptr ? slash + 1 : path;
-}
 
 // The line saying why is printed already. The daemon starts a saver that exits again at once,
 // in a tight loop, so under it the saver waits instead, for the signal that ends it, for its
@@ -90,7 +79,7 @@ const PacedFrameCalls saver_frame_calls = {monotonic_microseconds, handle_saver_
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* program = program_name(argc > 0 ? argv[0] : "vorlin");
+    const char* program = program_name_from_path(argc > 0 ? argv[0] : "vorlin");
     const OptionResult parsed = parse_saver_options(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     const SaverOptions& options = parsed.options;
     // Before the graphics library starts any thread, so that all of them leave the signals to
@@ -127,7 +116,8 @@ int main(int argc, char** argv) {
 
     // One saver per monitor starts at the same second under the daemon: the screen and the
     // window's place on it give each its own path.
-    start_frames(ribbon_seed_offset(saver_screen_number(), saver_window_x(), saver_window_y()));
+    start_frames(
+        window_position_seed_offset(saver_screen_number(), saver_window_x(), saver_window_y()));
     run_paced_frames(saver_frame_calls, options.delay_microseconds);
     close_saver_window();
     if (ending_requested()) {

@@ -1,10 +1,11 @@
 #include "xscreensaver/saver_options.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 
-#include "frame/option_words.h"
+#include "saver_rules/option_words.h"
 
 namespace {
 
@@ -14,6 +15,65 @@ OptionResult failed(OptionResult result, OptionError error, const char* culprit)
     result.error = error;
     result.culprit = culprit;
     return result;
+}
+
+// The saver's own options, in the order take_saver_option reads their indices.
+enum class SaverOption : std::size_t { window_id, delay, on_battery, root, background, fps };
+const OptionName saver_option_names[] = {{"window-id", true},   {"delay", true},
+                                         {"on-battery", true},  {"root", false},
+                                         {"background", false}, {"fps", false}};
+// "--" is no option, and reading stops at the first fault, or at --help if it comes first.
+constexpr OptionLineRules saver_line_rules = {false, false};
+
+// The line as read so far: the result, and the options whose precedence is settled at the end.
+struct SaverLine {
+    OptionResult result;
+    bool window_option = false;
+    bool root_option = false;
+    bool background_option = false;
+    const char* window_word = nullptr;  // the last --window-id or --root, for the error
+};
+
+bool refuse(SaverLine* line, OptionError error, const char* culprit) {
+    line->result.error = error;
+    line->result.culprit = culprit;
+    return false;
+}
+
+bool take_saver_option(void* front_end, std::size_t option, const char* argument,
+                       const char* value) {
+    SaverLine* line = static_cast<SaverLine*>(front_end);
+    SaverOptions& options = line->result.options;
+    switch (static_cast<SaverOption>(option)) {
+        case SaverOption::window_id:
+            if (!parse_window_id(value, &options.window)) {
+                return refuse(line, OptionError::malformed_window_id, value);
+            }
+            line->window_option = true;
+            line->window_word = argument;
+            break;
+        case SaverOption::delay:
+            if (!parse_frame_delay(value, &options.delay_microseconds)) {
+                return refuse(line, OptionError::malformed_delay, value);
+            }
+            break;
+        case SaverOption::on_battery:
+            if (!parse_on_battery(value, &options.on_battery)) {
+                return refuse(line, OptionError::malformed_on_battery, value);
+            }
+            break;
+        case SaverOption::root:
+            line->root_option = true;
+            line->window_word = argument;
+            break;
+        case SaverOption::background:
+            line->background_option = true;
+            break;
+        case SaverOption::fps:
+            options.show_frame_rate = true;
+            break;
+    }
+    return true;
 }
 
 }  // namespace
@@ -33,74 +93,39 @@ bool parse_window_id(const char* text, std::uint32_t* id) {
 
 OptionResult parse_saver_options(int argc, const char* const* argv,
                                  const char* environment_window) {
-    OptionResult result;
+    SaverLine line;
+    OptionResult& result = line.result;
     const bool variable_set = environment_window != nullptr && environment_window[0] != '\0';
     result.options.under_daemon = variable_set;
 
-    bool window_option = false;
-    bool root_option = false;
-    bool background_option = false;
-    const char* window_word = nullptr;  // the last --window-id or --root, for the error
-    for (int index = 1; index < argc; ++index) {
-        const char* argument = argv[index];
-        OptionWord word{};
-        if (!read_option_word(argument, &word)) {
-            return failed(result, OptionError::unexpected_argument, argument);
-        }
-        if (is_named(word, "window-id") || is_named(word, "delay") ||
-            is_named(word, "on-battery")) {
-            const char* value = word.value;
-            if (value == nullptr) {
-                if (index + 1 >= argc) {
-                    return failed(result, OptionError::missing_value, argument);
-                }
-                value = argv[++index];
-            }
-            if (is_named(word, "window-id")) {
-                if (!parse_window_id(value, &result.options.window)) {
-                    return failed(result, OptionError::malformed_window_id, value);
-                }
-                window_option = true;
-                window_word = argument;
-            } else if (is_named(word, "on-battery")) {
-                if (std::strcmp(value, "pause") == 0) {
-                    result.options.on_battery = OnBattery::pause;
-                } else if (std::strcmp(value, "keep") == 0) {
-                    result.options.on_battery = OnBattery::keep;
-                } else {
-                    return failed(result, OptionError::malformed_on_battery, value);
-                }
-            } else if (!parse_frame_delay(value, &result.options.delay_microseconds)) {
-                return failed(result, OptionError::malformed_delay, value);
-            }
-            continue;
-        }
-        // The rest are flags: a value is no part of them.
-        if (word.value != nullptr) {
-            return failed(result, OptionError::unknown_option, argument);
-        }
-        if (is_named(word, "root")) {
-            root_option = true;
-            window_word = argument;
-        } else if (is_named(word, "background")) {
-            background_option = true;
-        } else if (is_named(word, "fps")) {
-            result.options.show_frame_rate = true;
-        } else if (is_named(word, "help") || is_named(word, "h")) {
-            result.options.help = true;
-            return result;
-        } else {
-            return failed(result, OptionError::unknown_option, argument);
-        }
+    const OptionLine read =
+        read_option_line(argc, argv, saver_option_names, std::size(saver_option_names),
+                         saver_line_rules, take_saver_option, &line);
+    if (read.help) {
+        result.options.help = true;
+        return result;
+    }
+    switch (read.fault) {
+        case OptionLineFault::none:
+            break;
+        case OptionLineFault::unknown_option:
+            return failed(result, OptionError::unknown_option, read.culprit);
+        case OptionLineFault::missing_value:
+            return failed(result, OptionError::missing_value, read.culprit);
+        case OptionLineFault::unexpected_argument:
+            return failed(result, OptionError::unexpected_argument, read.culprit);
+        case OptionLineFault::option_value:
+            return result;  // the error and its culprit as take_saver_option left them
     }
 
-    if (background_option) {
+    const char* window_word = line.window_word;
+    if (line.background_option) {
         if (window_word != nullptr) {
             return failed(result, OptionError::background_with_window, window_word);
         }
         result.options.source = WindowSource::background;
         result.options.under_daemon = false;
-    } else if (window_option) {
+    } else if (line.window_option) {
         // The settings' preview passes its own window and the variable too: the option wins,
         // and the variable is not read.
         result.options.source = WindowSource::named;
@@ -109,7 +134,7 @@ OptionResult parse_saver_options(int argc, const char* const* argv,
             return failed(result, OptionError::malformed_environment_window, environment_window);
         }
         result.options.source = WindowSource::named;
-    } else if (root_option) {
+    } else if (line.root_option) {
         result.options.source = WindowSource::root;
     }
     return result;

@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "frame/rasteriser_threads.h"
+#include "saver_rules/message_line.h"
+#include "saver_rules/rasteriser_threads.h"
 #include "xscreensaver/glx_context.h"
 
 namespace {
@@ -33,14 +34,6 @@ Atom wm_delete_window = 0;
 // the window under it.
 int x_errors = 0;
 int x_errors_checked = 0;
-
-// The one line that says why the saver cannot start, cut to the buffer.
-template <typename... Values>
-void write_message(char* message, std::size_t size, const char* form, Values... values) {
-    if (std::snprintf(message, size, form, values...) < 0 && size > 0) {
-        message[0] = '\0';
-    }
-}
 
 int count_x_error(Display* /*display*/, XErrorEvent* /*error*/) {
     ++x_errors;

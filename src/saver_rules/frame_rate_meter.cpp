@@ -1,4 +1,4 @@
-#include "frame/frame_rate_meter.h"
+#include "saver_rules/frame_rate_meter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "frame/pointer_watch.h"
+#include "saver_rules/pointer_watch.h"
 
 namespace {
 

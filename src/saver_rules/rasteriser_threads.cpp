@@ -1,4 +1,4 @@
-#include "frame/rasteriser_threads.h"
+#include "saver_rules/rasteriser_threads.h"
 
 #include <stdlib.h>
 

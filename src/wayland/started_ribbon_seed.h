@@ -10,4 +10,4 @@
 // later ribbon starts at the same second or later and has a greater offset, so no two ribbons of
 // one run share a seed, however outputs come and go (an output unplugged and plugged in again
 // within a second gets a new ribbon too). The first output's ribbon is seeded as the program's.
-std::uint32_t ribbon_seed_offset(std::uint32_t started_before);
+std::uint32_t started_ribbon_seed_offset(std::uint32_t started_before);

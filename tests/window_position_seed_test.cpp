@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/random.h"
-#include "xscreensaver/ribbon_seed.h"
+#include "xscreensaver/window_position_seed.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct Monitor {
 
 // The first draws of the path a saver on `monitor` starts at the clock's second `seconds`.
 std::vector<int> first_draws(std::uint32_t seconds, const Monitor& monitor) {
-    seed_random(seconds + ribbon_seed_offset(monitor.screen, monitor.x, monitor.y));
+    seed_random(seconds + window_position_seed_offset(monitor.screen, monitor.x, monitor.y));
     std::vector<int> draws;
     for (int draw = 0; draw < 8; ++draw) {
         draws.push_back(rand15());
@@ -28,7 +28,7 @@ std::vector<int> first_draws(std::uint32_t seconds, const Monitor& monitor) {
     return draws;
 }
 
-TEST(RibbonSeed, EveryMonitorOfALayoutDrawsItsOwnPath) {
+TEST(WindowPositionSeed, EveryMonitorOfALayoutDrawsItsOwnPath) {
     const std::vector<std::vector<Monitor>> layouts = {
         {{0, 0, 0}, {0, 1280, 0}},                                 // two side by side
         {{0, 0, 0}, {0, 1920, 0}, {0, 3840, 0}},                   // three in a row
@@ -56,11 +56,11 @@ TEST(RibbonSeed, EveryMonitorOfALayoutDrawsItsOwnPath) {
     }
 }
 
-TEST(RibbonSeed, TheFirstScreensRootWindowKeepsTheProgramsSeed) {
-    EXPECT_EQ(ribbon_seed_offset(0, 0, 0), 0u);
+TEST(WindowPositionSeed, TheFirstScreensRootWindowKeepsTheProgramsSeed) {
+    EXPECT_EQ(window_position_seed_offset(0, 0, 0), 0u);
     // Each further screen's root window, as before monitors counted: its number.
-    EXPECT_EQ(ribbon_seed_offset(1, 0, 0), 1u);
-    EXPECT_EQ(ribbon_seed_offset(3, 0, 0), 3u);
+    EXPECT_EQ(window_position_seed_offset(1, 0, 0), 1u);
+    EXPECT_EQ(window_position_seed_offset(3, 0, 0), 3u);
 }
 
 }  // namespace

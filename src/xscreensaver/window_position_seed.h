@@ -13,4 +13,4 @@
 // on one screen at the same position draw the same path if started in the same second; so
 // would a monitor one or two pixels across from another on the next screen, which no layout
 // has.)
-std::uint32_t ribbon_seed_offset(int screen, int x, int y);
+std::uint32_t window_position_seed_offset(int screen, int x, int y);
