@@ -29,6 +29,14 @@ defined=$(for library in "$@"; do "$objdump" -t "$library"; done |
     }' | c++filt | sort)
 
 if [ -z "$defined" ]; then
+    # A distribution's build with link-time optimisation (Arch's and Fedora's flags) leaves only
+    # the compiler's intermediate code in the libraries: no sections, so nothing to read here.
+    for library in "$@"; do
+        if "$objdump" -t "$library" | grep -qw __gnu_lto_slim; then
+            echo "SKIP: $library holds link-time-optimisation code only, without a symbol table of its objects"
+            exit 77
+        fi
+    done
     echo "FAIL: no static variables found in $* (is $objdump the right tool?)" >&2
     exit 1
 fi

@@ -97,6 +97,11 @@ arch_wanted=$(while read -r library; do
     libGLU.so*) echo glu ;;
     libGL.so* | libOpenGL.so* | libGLX.so* | libEGL.so*) echo libglvnd ;;
     libX11.so*) echo libx11 ;;
+    libXext.so*) echo libxext ;;
+    libXinerama.so*) echo libxinerama ;;
+    libXrandr.so*) echo libxrandr ;;
+    libXss.so*) echo libxss ;;
+    libdbus-1.so*) echo dbus ;;
     libwayland-*) echo wayland ;;
     libxkbcommon.so*) echo libxkbcommon ;;
     libc.so* | libm.so*) echo glibc ;;
