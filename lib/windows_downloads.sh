@@ -38,9 +38,11 @@ windows_msi() {
     sed -e "s|@VERSION@|$version|g" -e "s|@PRODUCT_CODE@|$product|g" -e "s|@PACKAGE_CODE@|$package|g" \
         "$root/packaging/windows/vorlin.wxs.in" >"$work/vorlin.wxs" || return 1
     # wixl writes the time it runs into the summary information and a random package code: it
-    # runs at EPOCH (faketime), and the package code is set afterwards.
+    # runs at EPOCH (faketime), and the package code is set afterwards. The clock stands still
+    # there: given "@EPOCH" faketime only starts it at EPOCH, and a second passing between two
+    # builds changed the summary's times.
     local clock=()
-    [ -z "$epoch" ] || clock=(faketime "@$epoch")
+    [ -z "$epoch" ] || clock=(env TZ=UTC faketime -f "$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')")
     (cd "$work" && "${clock[@]}" wixl -a x64 -o "$msi" vorlin.wxs) &&
         "${clock[@]}" msibuild "$msi" -s "Vorlin $version, a self-running OpenGL animation and screensaver" \
             "Vorlin developers" "x64;1033" "{$package}" || return 1
