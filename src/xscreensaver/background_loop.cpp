@@ -69,9 +69,10 @@ bool handle_events() {
             monitors_changed = true;
             continue;
         }
+        // Its own windows' reparenting, and new input shapes on the frames around them.
+        let_clicks_through_frame(&event);
         const int index = background_window_index(event.xany.window);
         if (index >= 0) {
-            let_clicks_through_frame(&event);
             if (event.type == DestroyNotify && event.xdestroywindow.window == event.xany.window) {
                 // Another client destroyed it (the background drops its own windows from the
                 // table first): as the screensaver's window, its end ends the background.

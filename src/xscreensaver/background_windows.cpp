@@ -38,6 +38,8 @@ int depth = 0;
 Colormap colormap = 0;
 GLXContext context = nullptr;
 bool show_frame_rate = false;
+// The SHAPE extension's first event code, for ShapeNotify.
+int shape_event_base = 0;
 
 BackgroundWindow windows[most_background_monitors];
 int window_count = 0;
@@ -245,7 +247,6 @@ bool open_background(const SaverOptions& options, const char* program, char* mes
                       DisplayString(display));
         return false;
     }
-    int shape_event_base = 0;
     int shape_error_base = 0;
     int shape_major = 0;
     int shape_minor = 0;
@@ -347,14 +348,61 @@ void follow_monitors() {
     XFlush(display);
 }
 
+namespace {
+
+// Whether `window` is one of the frames a window manager put around the background's windows.
+bool is_frame_of_own(Window window) {
+    const Window root = RootWindow(display, screen_number);
+    for (int index = 0; index < window_count; ++index) {
+        Window ancestor = windows[index].window;
+        while (ancestor != root && ancestor != 0) {
+            Window tree_root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(display, ancestor, &tree_root, &parent, &children, &count) == 0) {
+                break;
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+            if (parent == window) {
+                return true;
+            }
+            ancestor = parent;
+        }
+    }
+    return false;
+}
+
+void take_no_input(Window window) {
+    XShapeCombineRectangles(display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+}
+
+}  // namespace
+
 void let_clicks_through_frame(const XEvent* event) {
+    if (event->type == shape_event_base + ShapeNotify) {
+        // A window manager may shape its frame again after the background emptied it: openbox
+        // gave a new frame its whole area back as it mapped it, when the background had been
+        // quicker.
+        const auto* shape = reinterpret_cast<const XShapeEvent*>(event);
+        const bool empty = shape->shaped != False && shape->width == 0 && shape->height == 0;
+        if (shape->kind == ShapeInput && !empty && is_frame_of_own(shape->window)) {
+            take_no_input(shape->window);
+            XFlush(display);
+        }
+        return;
+    }
     if (event->type != ReparentNotify || !is_own(event->xreparent.window)) {
         return;
     }
     const Window root = RootWindow(display, screen_number);
     Window window = event->xreparent.parent;
     while (window != root && window != 0) {
-        XShapeCombineRectangles(display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+        // Told first, then emptied: a shape set in between is told too.
+        XShapeSelectInput(display, window, ShapeNotifyMask);
+        take_no_input(window);
         Window tree_root = 0;
         Window parent = 0;
         Window* children = nullptr;

@@ -43,7 +43,8 @@ void expose_background_window(int index);
 // A window manager that frames its clients puts each window into a frame of its own, which
 // would take the clicks the window lets through: once `event` says so (a ReparentNotify of one
 // of the background's windows), the frames around it, up to the root window, get the same empty
-// input shape. They hold nothing but the window: a desktop window has no decoration.
+// input shape, and get it again whenever `event` tells of another input shape on one of them (a
+// ShapeNotify). They hold nothing but the window: a desktop window has no decoration.
 void let_clicks_through_frame(const XEvent* event);
 
 // Whether `event` tells of a new stacking order of the window manager's clients

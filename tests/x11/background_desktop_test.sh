@@ -4,7 +4,8 @@
 # manager's icons): a window per monitor, of the desktop's type, on every workspace, in no
 # taskbar or pager, never focused, above the desktop's window and below a normal one; a ribbon of
 # its own on each monitor and the normal window untouched over it; a click going through to the
-# desktop's window; a monitor gone, one come and a new size followed; a monitor covered by a
+# desktop's window, also after the window manager gave its frames their whole input area back;
+# a monitor gone, one come and a new size followed; a monitor covered by a
 # maximized window leaving the other moving; SIGTERM and SIGINT ending it with 0, and another
 # client destroying one of its windows; a lost X server
 # with 1 and one line.
@@ -100,6 +101,33 @@ for window in "${BACKGROUND_WINDOWS[@]}"; do
     [ "$((focus))" -ne "$((window))" ] || fail "the background's window $window has the focus"
 done
 pass "a click on the background goes to the desktop's window under it; the focus never goes to the background"
+
+# --- the window manager giving a frame its whole input area back, as openbox did as it mapped a
+# frame that the background had already emptied: the background empties it again
+root=$(root_window)
+frames=()
+for window in "${BACKGROUND_WINDOWS[@]}"; do
+    parent=$(xwininfo -children -id "$window" | awk '/Parent window id:/ {print $4}')
+    [ "$((parent))" -eq "$((root))" ] || frames+=("$parent")
+done
+[ ${#frames[@]} -eq 2 ] || fail "openbox framed ${#frames[@]} of the background's windows, not both"
+for frame in "${frames[@]}"; do
+    "$TEST_CLIENT" input-shape "$frame" whole >/dev/null || fail "cannot give the frame $frame its whole input area"
+done
+frame_takes_no_input() {
+    [ "$("$TEST_CLIENT" input-shape "$1")" = empty ]
+}
+for frame in "${frames[@]}"; do
+    wait_until 5 frame_takes_no_input "$frame" ||
+        fail "the frame $frame around the background keeps the input shape $("$TEST_CLIENT" input-shape "$frame") given back to it"
+done
+for place in "300 200" "1000 200"; do
+    read -r x y <<<"$place"
+    xdotool mousemove "$x" "$y" click 1
+    wait_until 5 grep -qx "button 1 at $x $y" "$WORK/desktop.out" ||
+        fail "with the frames' input shapes given back, a click at $x,$y did not reach the desktop's window: $(tail -n 3 "$WORK/desktop.out")"
+done
+pass "frames given their whole input area back take no input again: clicks on both monitors reach the desktop's window"
 
 # --- a maximized window over the right monitor: the left one moves on
 wmctrl -i -r "$normal" -b add,maximized_vert,maximized_horz

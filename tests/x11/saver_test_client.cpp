@@ -25,8 +25,14 @@
 //     the child subreaper), waits up to 5 s more for it and prints one line: "ended N.N s after
 //     its parent by signal S", "... with status S", or "still running 5 s after its parent",
 //     when it ends it with SIGKILL. So the orphan is always collected, never left to init.
+//
+//   saver_test_client input-shape ID [whole]
+//     Prints the input shape of window ID, its rectangles as WIDTHxHEIGHT+X+Y on one line, or
+//     "empty". With "whole" it first gives the window its whole area back as its input shape, as
+//     a window manager may do to a frame it made.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -124,6 +130,38 @@ int make_desktop_window(const char* geometry) {
     }
 }
 
+int print_input_shape(Window window, bool whole) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "saver_test_client: cannot open the display\n");
+        return 1;
+    }
+    int event_base = 0;
+    int error_base = 0;
+    if (XShapeQueryExtension(display, &event_base, &error_base) == False) {
+        std::fprintf(stderr, "saver_test_client: the display has no SHAPE extension\n");
+        return 1;
+    }
+    if (whole) {
+        XShapeCombineMask(display, window, ShapeInput, 0, 0, None, ShapeSet);
+    }
+    int count = 0;
+    int ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(display, window, ShapeInput, &count, &ordering);
+    if (count == 0) {
+        std::printf("empty\n");
+    }
+    for (int index = 0; index < count; ++index) {
+        std::printf("%ux%u+%d+%d%c", rectangles[index].width, rectangles[index].height,
+                    rectangles[index].x, rectangles[index].y, index + 1 < count ? ' ' : '\n');
+    }
+    if (rectangles != nullptr) {
+        XFree(rectangles);
+    }
+    XCloseDisplay(display);
+    return 0;
+}
+
 int wait_for_next_second() {
     timespec moment{};
     clock_gettime(CLOCK_MONOTONIC, &moment);
@@ -213,6 +251,10 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "desktop") == 0) {
         return make_desktop_window(argv[2]);
     }
+    if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "whole") == 0)) &&
+        std::strcmp(argv[1], "input-shape") == 0) {
+        return print_input_shape(std::strtoul(argv[2], nullptr, 0), argc == 4);
+    }
     if (argc == 2 && std::strcmp(argv[1], "next-second") == 0) {
         return wait_for_next_second();
     }
@@ -222,6 +264,6 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: saver_test_client windows [GEOMETRY...] | desktop GEOMETRY | next-second | "
-        "orphan SECONDS COMMAND...\n");
+        "orphan SECONDS COMMAND... | input-shape ID [whole]\n");
     return 2;
 }
