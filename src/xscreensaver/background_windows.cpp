@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -242,6 +243,10 @@ bool open_background(const SaverOptions& options, const char* program, char* mes
     XSetErrorHandler(ignore_x_error);
     program_name = program;
     XSetIOErrorHandler(report_lost_display);
+    // A request written to a server that has just gone would raise SIGPIPE, which ends the
+    // process before Xlib sees the broken connection (status 141, no line): ignored, the write
+    // fails and the handler above says so, with status 1.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     if (!display_has_glx(display)) {
         write_message(message, size, "%s: display '%s' has no OpenGL (no GLX extension)", program,
                       DisplayString(display));
