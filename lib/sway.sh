@@ -18,6 +18,23 @@ SWAY_USER=65534 # nobody
 SWAY_PID=""
 SWAY_RUNTIME=""
 
+# Starts COMMAND in the background as the unprivileged user, in a clean environment whose HOME and
+# XDG_RUNTIME_DIR are RUNTIME (made that user's, mode 700) with the NAME=VALUE words given before
+# the command, its output in LOG; it ends with the test. Sets UNPRIVILEGED_PID to its pid. Every
+# compositor the tests start runs so (lib/compositors.sh starts the others).
+# Usage: unprivileged_start RUNTIME LOG [NAME=VALUE...] COMMAND [ARGUMENT...]
+UNPRIVILEGED_PID=""
+unprivileged_start() {
+    local runtime=$1 log=$2
+    shift 2
+    chown -R "$SWAY_USER:$SWAY_USER" "$runtime"
+    chmod 700 "$runtime"
+    setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups \
+        env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" "$@" >"$log" 2>&1 </dev/null &
+    UNPRIVILEGED_PID=$!
+    track_pid "$UNPRIVILEGED_PID"
+}
+
 # Starts sway as the unprivileged user with the runtime folder RUNTIME (its configuration in
 # RUNTIME/config), its log in LOG and the variables given, waits until it answers with OUTPUTS
 # active outputs, and exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for the clients.
@@ -26,13 +43,8 @@ SWAY_LAUNCHED=""
 _sway_launch() {
     local runtime=$1 log=$2 outputs=$3 pid socket ipc
     shift 3
-    chown -R "$SWAY_USER:$SWAY_USER" "$runtime"
-    chmod 700 "$runtime"
-    setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups \
-        env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_RENDERER=pixman "$@" \
-        sway -c "$runtime/config" >"$log" 2>&1 </dev/null &
-    pid=$!
-    track_pid "$pid"
+    unprivileged_start "$runtime" "$log" WLR_RENDERER=pixman "$@" sway -c "$runtime/config"
+    pid=$UNPRIVILEGED_PID
     for _ in $(seq 100); do
         socket=$(find "$runtime" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n 1)
         ipc=$(find "$runtime" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)

@@ -21,6 +21,9 @@ packages=(
     sway swayidle xwayland grim wtype foot jq
     # the battery watch (libdbus-1) and UPower's stand-in on a private bus for its tests
     libdbus-1-dev dbus-bin python3-dbusmock
+    # the other compositors it is tested under (KWin and mutter on a session bus of their own;
+    # KWin's screenshots through D-Bus from Debian's Python)
+    weston cage kwin-wayland mutter dbus-daemon python3-dbus
     # installation and the Debian package; the desktop entry's icon, AppStream metainfo; the
     # package's screensaver under MATE's screensaver with a session bus and settings of its own
     desktop-file-utils man-db groff-base dpkg-dev file binutils lintian appstream

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The program's four roles under one of the compositors Debian ships, each headless as an
+# unprivileged user (lib/compositors.sh): the rows of the table below for that compositor. A role
+# the compositor offers runs as one process, shows a moving pink ribbon on black in a picture of
+# the window or of every output where the compositor gives a test a picture, has its frames
+# presented where it gives none (mutter), and ends with 0 within a second on SIGTERM. A role it
+# cannot offer (the layer shell's, where there is none) is refused with the one line that says so,
+# status 1, leaving no process.
+# Usage: compositors_test.sh PROGRAM TEST_CLIENT COMPOSITOR
+source "$(dirname "$0")/../../lib/compositors.sh"
+program=$1
+compositor=$3
+require_tools convert identify node setsid
+
+name=$(basename "$program")
+
+# Row: compositor | role | what it shows. The role is the program's option, or "window" for none.
+#   picture  a moving pink ribbon on black in pictures of the window (a plain window), of the
+#            first output (--fullscreen) or of every output (the layer shell's roles)
+#   frames   the compositor gives a test no picture: its surfaces' frames presented, 20 or more
+#            in 2 s (the default pace is 33 a second)
+#   refused  no layer shell: "$name: the compositor has no layer shell (zwlr_layer_shell_v1), which
+#            ROLE needs; use --fullscreen instead", status 1
+rows=(
+    "sway|window|picture"
+    "sway|--fullscreen|picture"
+    "sway|--background|picture"
+    "sway|--overlay|picture"
+    "weston|window|picture"
+    "weston|--fullscreen|picture"
+    "weston|--background|refused"
+    "weston|--overlay|refused"
+    "cage|window|picture"
+    "cage|--fullscreen|picture"
+    "cage|--background|refused"
+    "cage|--overlay|refused"
+    "kwin|window|picture"
+    "kwin|--fullscreen|picture"
+    "kwin|--background|picture"
+    "kwin|--overlay|picture"
+    "mutter|window|frames"
+    "mutter|--fullscreen|frames"
+    "mutter|--background|refused"
+    "mutter|--overlay|refused"
+)
+
+least_lit=300
+
+# Whether a picture taken by SCREENSHOT TARGET shows the ribbon, as expect_pink_on_black has it
+# (no desktop, panel or decoration in view; the window drawn, not yet shown, or black is none):
+# half its pixels black or more, LEAST_LIT lit pixels or more, pink on the whole (mean red above
+# blue above green) and nearly each one (red >= blue >= green).
+shows_ribbon() {
+    local shoot=$1 target=$2 file="$WORK/waiting.png"
+    "$shoot" "$target" "$file"
+    read_stats "$file" >/dev/null
+    [ $((STATS[black] * 2)) -ge $((STATS[width] * STATS[height])) ] && [ "${STATS[lit]}" -ge "$least_lit" ] &&
+        [ $((STATS[ordered] * 100)) -ge $((STATS[lit] * 95)) ] &&
+        awk -v r="${STATS[red]}" -v g="${STATS[green]}" -v b="${STATS[blue]}" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }'
+}
+# What the last picture showed.
+last_picture() {
+    echo "${STATS[black]} of $((STATS[width] * STATS[height])) pixels black, ${STATS[lit]} lit, ${STATS[ordered]} of them" \
+        "red >= blue >= green, mean red ${STATS[red]} green ${STATS[green]} blue ${STATS[blue]}"
+}
+window_picture() {
+    compositor_window_screenshot "$2"
+}
+
+# A role the compositor offers: the picture or the frames, one process, SIGTERM.
+run_row() {
+    local role=$1 expected=$2 arguments=() outputs=() output width height what frames left
+    [ "$role" = window ] || arguments=("$role")
+    what="$compositor, $role"
+    if [ "$expected" = frames ]; then
+        program_start env WAYLAND_DEBUG=client "$program" ${arguments[@]+"${arguments[@]}"}
+    else
+        program_start "$program" ${arguments[@]+"${arguments[@]}"}
+    fi
+    case $expected in
+    picture)
+        if [ "$role" = window ]; then
+            read -r width height < <(compositor_window_size)
+            wait_until 20 compositor_window_shown || fail "$what: the compositor shows no window within 20 s: $(tail -n 1 "$WORK/kwin_screenshot.err" 2>/dev/null)"
+            wait_until 20 shows_ribbon window_picture window ||
+                fail "$what: no ribbon in the window's picture within 20 s: $(last_picture)"
+            expect_ribbon_moves window_picture window "$WORK/first.png" "$WORK/second.png" 1 "$width" "$height" "$least_lit"
+        else
+            outputs=("${COMPOSITOR_OUTPUTS[@]}")
+            # A window full screen covers one output, the first here.
+            [ "$role" != --fullscreen ] || outputs=("${outputs[0]}")
+            for output in "${outputs[@]}"; do
+                wait_until 20 shows_ribbon compositor_screenshot "$output" ||
+                    fail "$what: no ribbon on $output within 20 s: $(last_picture)"
+                expect_ribbon_moves compositor_screenshot "$output" "$WORK/first.png" "$WORK/second.png" 1 \
+                    "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" "$least_lit"
+            done
+        fi
+        ;;
+    frames)
+        # mutter gives a test no picture of its outputs (a screen cast needs PipeWire), so the
+        # picture's colours cannot be checked here: that the compositor shows the surface's frames
+        # can.
+        wait_until 20 _frames_at_least 10 || fail "$what: only $(presented_frames "$WORK/stderr") frames presented in 20 s"
+        frames=$(presented_frames "$WORK/stderr")
+        sleep 2
+        frames=$(($(presented_frames "$WORK/stderr") - frames))
+        [ "$frames" -ge 20 ] || fail "$what: $frames frames presented in 2 s, expected 20 or more"
+        echo "$what: $frames frames presented in 2 s"
+        ;;
+    esac
+    program_running || fail "$what: the program ended"
+    left=$(child_processes "$PROGRAM_PID")
+    [ -z "$left" ] || fail "$what: the program runs in more than one process (its children: ${left//$'\n'/ })"
+    kill -TERM "$PROGRAM_PID"
+    program_wait_exit 1 || fail "$what: SIGTERM did not end the program within a second"
+    [ "$PROGRAM_STATUS" -eq 0 ] || fail "$what: SIGTERM ended the program with status $PROGRAM_STATUS, not 0"
+    [ ! -s "$WORK/stdout" ] || fail "$what: the program wrote to stdout: $(head -c 200 "$WORK/stdout")"
+    # Under WAYLAND_DEBUG libwayland's lines begin with their time in brackets.
+    left=$(grep -v '^\[ *[0-9.]*\] ' "$WORK/stderr" | head -n 3)
+    [ -z "$left" ] || fail "$what: the program wrote to stderr: $left"
+    case $expected in
+    picture) pass "$what: a moving pink ribbon on black in the picture of $([ "$role" = window ] && echo "the window" || echo "${outputs[*]}"); one process; SIGTERM ends it with 0" ;;
+    frames) pass "$what: no picture from $compositor; $frames frames presented in 2 s; one process; SIGTERM ends it with 0" ;;
+    esac
+}
+_frames_at_least() {
+    [ "$(presented_frames "$WORK/stderr")" -ge "$1" ]
+}
+
+# A role the compositor cannot offer: the line, the status, nothing left.
+refused_row() {
+    local role=$1 line left
+    line="$name: the compositor has no layer shell (zwlr_layer_shell_v1), which $role needs; use --fullscreen instead"
+    # In a process group of its own, so that any process it leaves is found, and no other test's.
+    program_start setsid "$program" "$role"
+    program_wait_exit 5 || fail "$compositor, $role: the program still runs after 5 s"
+    [ "$PROGRAM_STATUS" -eq 1 ] || fail "$compositor, $role: status $PROGRAM_STATUS, expected 1 ($(head -n 1 "$WORK/stderr"))"
+    [ ! -s "$WORK/stdout" ] || fail "$compositor, $role: the program wrote to stdout: $(head -n 3 "$WORK/stdout")"
+    [ "$(cat "$WORK/stderr")" = "$line" ] ||
+        fail "$compositor, $role: the program printed \"$(head -n 3 "$WORK/stderr")\", expected the one line \"$line\""
+    left=$(pgrep -g "$PROGRAM_PID" || true)
+    [ -z "$left" ] || fail "$compositor, $role: processes of the program are left: $left"
+    pass "$compositor, $role: refused with status 1 and \"$line\""
+}
+
+compositor_start "$compositor"
+ran=0
+for row in "${rows[@]}"; do
+    IFS='|' read -r row_compositor role expected <<<"$row"
+    [ "$row_compositor" = "$compositor" ] || continue
+    case $expected in
+    picture | frames) run_row "$role" "$expected" ;;
+    refused) refused_row "$role" ;;
+    *) fail "a row with no such expectation: $row" ;;
+    esac
+    ran=$((ran + 1))
+done
+[ "$ran" -eq 4 ] || fail "$ran rows for $compositor, not one for each of the four roles"
