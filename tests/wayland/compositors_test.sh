@@ -45,16 +45,19 @@ rows=(
 )
 
 least_lit=300
+# Lit pixels the ribbon has before its pictures are judged: a ribbon just born has few, and turned
+# edge-on a moment later fewer than least_lit.
+grown_lit=1500
 
 # Whether a picture taken by SCREENSHOT TARGET shows the ribbon, as expect_pink_on_black has it
 # (no desktop, panel or decoration in view; the window drawn, not yet shown, or black is none):
-# half its pixels black or more, LEAST_LIT lit pixels or more, pink on the whole (mean red above
+# half its pixels black or more, GROWN_LIT lit pixels or more, pink on the whole (mean red above
 # blue above green) and nearly each one (red >= blue >= green).
 shows_ribbon() {
     local shoot=$1 target=$2 file="$WORK/waiting.png"
     "$shoot" "$target" "$file"
     read_stats "$file" >/dev/null
-    [ $((STATS[black] * 2)) -ge $((STATS[width] * STATS[height])) ] && [ "${STATS[lit]}" -ge "$least_lit" ] &&
+    [ $((STATS[black] * 2)) -ge $((STATS[width] * STATS[height])) ] && [ "${STATS[lit]}" -ge "$grown_lit" ] &&
         [ $((STATS[ordered] * 100)) -ge $((STATS[lit] * 95)) ] &&
         awk -v r="${STATS[red]}" -v g="${STATS[green]}" -v b="${STATS[blue]}" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }'
 }
@@ -65,6 +68,18 @@ last_picture() {
 }
 window_picture() {
     compositor_window_screenshot "$2"
+}
+
+# weston's pictures carry the fourth byte of the buffers' pixels as their alpha, and its pixman
+# renderer takes it for the alpha of premultiplied pixels: below 255 it turns the ribbon's bright
+# parts to wrapped colours. The program's buffers say alpha 1 in every pixel, so every pixel of
+# weston's picture WHOLE of the output (the panel's and the window's) is opaque.
+expect_opaque_picture() {
+    local whole=$1 what=$2 translucent
+    translucent=$(convert "$whole" -alpha extract -threshold 99.9% -negate -format '%[fx:round(mean*w*h)]' info:) ||
+        fail "convert cannot read the alpha of $whole"
+    [ "$translucent" -eq 0 ] || fail "$what: $translucent pixels of weston's picture are not opaque (the buffers' alpha is not 1)"
+    echo "$what: every pixel of weston's picture opaque"
 }
 
 # A role the compositor offers: the picture or the frames, one process, SIGTERM.
@@ -85,6 +100,7 @@ run_row() {
             wait_until 20 shows_ribbon window_picture window ||
                 fail "$what: no ribbon in the window's picture within 20 s: $(last_picture)"
             expect_ribbon_moves window_picture window "$WORK/first.png" "$WORK/second.png" 1 "$width" "$height" "$least_lit"
+            [ "$compositor" != weston ] || expect_opaque_picture "$WORK/second.png.whole.png" "$what"
         else
             outputs=("${COMPOSITOR_OUTPUTS[@]}")
             # A window full screen covers one output, the first here.
@@ -94,6 +110,7 @@ run_row() {
                     fail "$what: no ribbon on $output within 20 s: $(last_picture)"
                 expect_ribbon_moves compositor_screenshot "$output" "$WORK/first.png" "$WORK/second.png" 1 \
                     "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" "$least_lit"
+                [ "$compositor" != weston ] || expect_opaque_picture "$WORK/second.png" "$what"
             done
         fi
         ;;
