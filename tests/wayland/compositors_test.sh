@@ -19,6 +19,14 @@ name=$(basename "$program")
 #            first output (--fullscreen) or of every output (the layer shell's roles)
 #   frames   the compositor gives a test no picture: its surfaces' frames presented, 20 or more
 #            in 2 s (the default pace is 33 a second)
+#   frames-then-stalling-picture
+#            cage 0.1.4: its frames presented, as for frames, and a pink ribbon on black in the
+#            picture, which moves within 10 s of the first: cage's pictures (wlroots' screencopy,
+#            grim) stop for a second or more, now and then, for any client that draws slower than
+#            its 60 Hz output. A wl_shm client of a few lines without this program or Mesa,
+#            moving a bar every 30 ms, showed no change between two pictures 1 s apart in 4 of 10
+#            runs (none of 10 at every 16 ms), as this program did in 6 of 10 at its default pace
+#            while committing a new frame 33 times a second.
 #   refused  no layer shell: "$name: the compositor has no layer shell (zwlr_layer_shell_v1), which
 #            ROLE needs; use --fullscreen instead", status 1
 rows=(
@@ -30,8 +38,8 @@ rows=(
     "weston|--fullscreen|picture"
     "weston|--background|refused"
     "weston|--overlay|refused"
-    "cage|window|picture"
-    "cage|--fullscreen|picture"
+    "cage|window|frames-then-stalling-picture"
+    "cage|--fullscreen|frames-then-stalling-picture"
     "cage|--background|refused"
     "cage|--overlay|refused"
     "kwin|window|picture"
@@ -82,24 +90,47 @@ expect_opaque_picture() {
     echo "$what: every pixel of weston's picture opaque"
 }
 
+# A pink ribbon on black in a first picture taken by SCREENSHOT TARGET (of WIDTH x HEIGHT), and
+# one that differs from it by 100 pixels or more within SECONDS, also a pink ribbon on black.
+# Usage: expect_ribbon_moves_within SECONDS SCREENSHOT TARGET WIDTH HEIGHT
+expect_ribbon_moves_within() {
+    local seconds=$1 shoot=$2 target=$3 width=$4 height=$5
+    "$shoot" "$target" "$WORK/first.png"
+    expect_pink_on_black "$WORK/first.png" "$width" "$height" "$least_lit"
+    wait_until "$seconds" _picture_moved "$shoot" "$target" ||
+        fail "the picture did not change in $seconds s: the ribbon does not move"
+    expect_pink_on_black "$WORK/second.png" "$width" "$height" "$least_lit"
+}
+_picture_moved() {
+    "$1" "$2" "$WORK/second.png"
+    [ "$(differing_pixels "$WORK/first.png" "$WORK/second.png")" -ge 100 ]
+}
+
 # A role the compositor offers: the picture or the frames, one process, SIGTERM.
+# Usage: run_row ROLE EXPECTED [PROGRAM_OPTION...]
 run_row() {
     local role=$1 expected=$2 arguments=() outputs=() output width height what frames left
+    shift 2
     [ "$role" = window ] || arguments=("$role")
-    what="$compositor, $role"
+    arguments+=("$@")
+    what="$compositor, $role${*:+ $*}"
     if [ "$expected" = frames ]; then
         program_start env WAYLAND_DEBUG=client "$program" ${arguments[@]+"${arguments[@]}"}
     else
         program_start "$program" ${arguments[@]+"${arguments[@]}"}
     fi
     case $expected in
-    picture)
+    picture | stalling-picture)
         if [ "$role" = window ]; then
             read -r width height < <(compositor_window_size)
             wait_until 20 compositor_window_shown || fail "$what: the compositor shows no window within 20 s: $(tail -n 1 "$WORK/kwin_screenshot.err" 2>/dev/null)"
             wait_until 20 shows_ribbon window_picture window ||
                 fail "$what: no ribbon in the window's picture within 20 s: $(last_picture)"
-            expect_ribbon_moves window_picture window "$WORK/first.png" "$WORK/second.png" 1 "$width" "$height" "$least_lit"
+            if [ "$expected" = stalling-picture ]; then
+                expect_ribbon_moves_within 10 window_picture window "$width" "$height"
+            else
+                expect_ribbon_moves window_picture window "$WORK/first.png" "$WORK/second.png" 1 "$width" "$height" "$least_lit"
+            fi
             [ "$compositor" != weston ] || expect_opaque_picture "$WORK/second.png.whole.png" "$what"
         else
             outputs=("${COMPOSITOR_OUTPUTS[@]}")
@@ -108,8 +139,12 @@ run_row() {
             for output in "${outputs[@]}"; do
                 wait_until 20 shows_ribbon compositor_screenshot "$output" ||
                     fail "$what: no ribbon on $output within 20 s: $(last_picture)"
-                expect_ribbon_moves compositor_screenshot "$output" "$WORK/first.png" "$WORK/second.png" 1 \
-                    "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" "$least_lit"
+                if [ "$expected" = stalling-picture ]; then
+                    expect_ribbon_moves_within 10 compositor_screenshot "$output" "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT"
+                else
+                    expect_ribbon_moves compositor_screenshot "$output" "$WORK/first.png" "$WORK/second.png" 1 \
+                        "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" "$least_lit"
+                fi
                 [ "$compositor" != weston ] || expect_opaque_picture "$WORK/second.png" "$what"
             done
         fi
@@ -137,8 +172,9 @@ run_row() {
     left=$(grep -v '^\[ *[0-9.]*\] ' "$WORK/stderr" | head -n 3)
     [ -z "$left" ] || fail "$what: the program wrote to stderr: $left"
     case $expected in
+    stalling-picture) pass "$what: a pink ribbon on black in the picture of $([ "$role" = window ] && echo "the window" || echo "${outputs[*]}"), moving within 10 s (cage's pictures stall); one process; SIGTERM ends it with 0" ;;
     picture) pass "$what: a moving pink ribbon on black in the picture of $([ "$role" = window ] && echo "the window" || echo "${outputs[*]}"); one process; SIGTERM ends it with 0" ;;
-    frames) pass "$what: no picture from $compositor; $frames frames presented in 2 s; one process; SIGTERM ends it with 0" ;;
+    frames) pass "$what: $frames frames presented in 2 s; one process; SIGTERM ends it with 0" ;;
     esac
 }
 _frames_at_least() {
@@ -168,6 +204,10 @@ for row in "${rows[@]}"; do
     [ "$row_compositor" = "$compositor" ] || continue
     case $expected in
     picture | frames) run_row "$role" "$expected" ;;
+    frames-then-stalling-picture)
+        run_row "$role" frames
+        run_row "$role" stalling-picture
+        ;;
     refused) refused_row "$role" ;;
     *) fail "a row with no such expectation: $row" ;;
     esac
