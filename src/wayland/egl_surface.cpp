@@ -41,21 +41,30 @@ EGLint attribute(EGLConfig config, EGLint name) {
     return eglGetConfigAttrib(egl_display, config, name, &value) == EGL_TRUE ? value : -1;
 }
 
-// The configuration to draw with, from those that can: an opaque 8-bit one whose buffers are
-// XRGB8888; else one of 8 bits a channel without alpha; else the first without alpha; else the
-// first. With alpha the compositor would blend the picture, whose alpha the render stage leaves
-// at the clear's 0, with what lies under it.
+// The configuration to draw with, from those that can: 8 bits a channel with an alpha channel of
+// 8 bits, whose buffers are ARGB8888 with every alpha 1 (the program clears to an alpha of 1,
+// which its additive blending keeps); else an opaque 8-bit one whose buffers are XRGB8888; else
+// one of 8 bits a channel without alpha; else the first without alpha; else the first. An
+// XRGB8888 buffer's fourth byte is left to the driver: llvmpipe leaves the blend's alpha there,
+// below 1 over the translucent ribbon, and weston's pixman renderer takes that byte for the
+// alpha of premultiplied pixels (its pictures show the bright parts of the ribbon in wrapped
+// colours, cyan, green and blue). An alpha written as 1 is read as 1 by every compositor.
 EGLConfig best_config(const EGLConfig* configs, EGLint count) {
     int best = 0;
     int best_rank = -1;
     for (EGLint index = 0; index < count; ++index) {
         EGLConfig config = configs[index];
-        const bool opaque = attribute(config, EGL_ALPHA_SIZE) == 0;
+        const EGLint alpha = attribute(config, EGL_ALPHA_SIZE);
         const bool eight_bits = attribute(config, EGL_RED_SIZE) == 8 &&
                                 attribute(config, EGL_GREEN_SIZE) == 8 &&
                                 attribute(config, EGL_BLUE_SIZE) == 8;
         const bool xrgb8888 = attribute(config, EGL_NATIVE_VISUAL_ID) == format_xrgb8888;
-        const int rank = opaque ? (eight_bits ? (xrgb8888 ? 3 : 2) : 1) : 0;
+        int rank = 0;
+        if (eight_bits && alpha == 8) {
+            rank = 4;
+        } else if (alpha == 0) {
+            rank = eight_bits ? (xrgb8888 ? 3 : 2) : 1;
+        }
         if (rank > best_rank) {
             best_rank = rank;
             best = index;

@@ -9,10 +9,12 @@
 // The program's one OpenGL context through EGL on the Wayland display, shared by the surfaces of
 // every output: desktop OpenGL (EGL_OPENGL_API) in a context of the default version, which keeps
 // the fixed-function calls the render stage makes, with no depth or other buffers, as the GLUT
-// program asks for. Its configuration is 8 bits a channel without alpha, XRGB8888 buffers where
-// the driver has them: the picture is opaque, and every compositor shows such buffers as they are
-// (Mesa lists 10-bit configurations first, whose XRGB2101010 buffers weston's software renderer
-// shows black and sway's converts at great cost on every frame).
+// program asks for. Its configuration is 8 bits a channel with an alpha channel, ARGB8888 buffers
+// where the driver has them, whose alpha the program draws as 1 in every pixel: the picture is
+// opaque in every byte, and every compositor shows such buffers as they are (Mesa lists 10-bit
+// configurations first, whose XRGB2101010 buffers weston's software renderer shows black and
+// sway's converts at great cost on every frame; an XRGB8888 buffer's unused byte holds what the
+// driver left there, which weston's software renderer reads as alpha).
 
 // An EGL window surface on a Wayland surface.
 struct EglWindow {

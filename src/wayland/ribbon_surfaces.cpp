@@ -1,5 +1,6 @@
 #include "wayland/ribbon_surfaces.h"
 
+#include <GL/gl.h>
 #include <wayland-client.h>
 
 #include <cstddef>
@@ -309,6 +310,10 @@ bool draw_ribbon_frame(int index) {
     }
     if (!render_state_set) {
         set_fixed_render_state();
+        // Black, and opaque: the buffers carry the picture's alpha (egl_surface.h), and the
+        // additive blend keeps an alpha of 1 at 1. The red, green and blue the ribbon adds up do
+        // not depend on it.
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         render_state_set = true;
     }
     const int scale = current_scale(entry);

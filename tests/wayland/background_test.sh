@@ -4,7 +4,7 @@
 # (started in the same second, they differ), the scale-2 output's drawn at its own pixels; one
 # process for every output, with no process of its own beside it. It stands still where nobody
 # sees it: an output covered by a full-screen window presents no frames while the other draws on
-# (its buffers, all XRGB8888, 8 bits a channel),
+# (its buffers, all ARGB8888, 8 bits a channel),
 # and with both covered the program takes no processor time over 10 s; it draws again when
 # shown, as it does when an output is turned off and on. On battery (UPower's stand-in on a
 # private system bus) it stands still, over 10 s, and moves again back on mains; with
@@ -100,13 +100,14 @@ both_drawing() {
 }
 wait_until 5 both_drawing || fail "the covered output's surface presents no frames again once the window is no longer full screen"
 pass "under a full-screen window its output's surface presents no frames, the other draws on; shown again, both draw"
-# Its buffers are 8 bits a channel: every wl_shm buffer the driver makes for it is XRGB8888
-# (wl_shm's format 1), none XRGB2101010, which weston's software renderer shows black and sway
-# converts at great cost.
+# Its buffers are 8 bits a channel: every wl_shm buffer the driver makes for it is ARGB8888
+# (wl_shm's format 0), its alpha written as 1; none XRGB2101010, which weston's software renderer
+# shows black and sway converts at great cost, and none XRGB8888, whose fourth byte llvmpipe
+# leaves at the blend's alpha and weston's software renderer reads as alpha.
 mapfile -t formats < <(grep -o 'wl_shm_pool@[0-9]*\.create_buffer([^)]*)' "$WORK/stderr" | sed 's/.*, //; s/)$//' | sort -u)
 [ ${#formats[@]} -ge 1 ] || fail "the log shows no wl_shm buffer of the program's"
-[ "${formats[*]}" = 1 ] || fail "the program's buffers have the wl_shm formats ${formats[*]}, not only XRGB8888 (1)"
-pass "every buffer it presents is XRGB8888"
+[ "${formats[*]}" = 0 ] || fail "the program's buffers have the wl_shm formats ${formats[*]}, not only ARGB8888 (0)"
+pass "every buffer it presents is ARGB8888"
 kill -TERM "$PROGRAM_PID"
 program_wait_exit 1 || fail "SIGTERM did not end the logged run within a second"
 

@@ -19,6 +19,14 @@ name=$(basename "$program")
 #            first output (--fullscreen) or of every output (the layer shell's roles)
 #   frames   the compositor gives a test no picture: its surfaces' frames presented, 20 or more
 #            in 2 s (the default pace is 33 a second)
+#   frames-then-stalling-picture
+#            cage 0.1.4: its frames presented, as for frames, and a pink ribbon on black in the
+#            picture, which moves within 10 s of the first: cage's pictures (wlroots' screencopy,
+#            grim) stop for a second or more, now and then, for any client that draws slower than
+#            its 60 Hz output. A wl_shm client of a few lines without this program or Mesa,
+#            moving a bar every 30 ms, showed no change between two pictures 1 s apart in 4 of 10
+#            runs (none of 10 at every 16 ms), as this program did in 6 of 10 at its default pace
+#            while committing a new frame 33 times a second.
 #   refused  no layer shell: "$name: the compositor has no layer shell (zwlr_layer_shell_v1), which
 #            ROLE needs; use --fullscreen instead", status 1
 rows=(
@@ -30,8 +38,8 @@ rows=(
     "weston|--fullscreen|picture"
     "weston|--background|refused"
     "weston|--overlay|refused"
-    "cage|window|picture"
-    "cage|--fullscreen|picture"
+    "cage|window|frames-then-stalling-picture"
+    "cage|--fullscreen|frames-then-stalling-picture"
     "cage|--background|refused"
     "cage|--overlay|refused"
     "kwin|window|picture"
@@ -45,16 +53,19 @@ rows=(
 )
 
 least_lit=300
+# Lit pixels the ribbon has before its pictures are judged: a ribbon just born has few, and turned
+# edge-on a moment later fewer than least_lit.
+grown_lit=1500
 
 # Whether a picture taken by SCREENSHOT TARGET shows the ribbon, as expect_pink_on_black has it
 # (no desktop, panel or decoration in view; the window drawn, not yet shown, or black is none):
-# half its pixels black or more, LEAST_LIT lit pixels or more, pink on the whole (mean red above
+# half its pixels black or more, GROWN_LIT lit pixels or more, pink on the whole (mean red above
 # blue above green) and nearly each one (red >= blue >= green).
 shows_ribbon() {
     local shoot=$1 target=$2 file="$WORK/waiting.png"
     "$shoot" "$target" "$file"
     read_stats "$file" >/dev/null
-    [ $((STATS[black] * 2)) -ge $((STATS[width] * STATS[height])) ] && [ "${STATS[lit]}" -ge "$least_lit" ] &&
+    [ $((STATS[black] * 2)) -ge $((STATS[width] * STATS[height])) ] && [ "${STATS[lit]}" -ge "$grown_lit" ] &&
         [ $((STATS[ordered] * 100)) -ge $((STATS[lit] * 95)) ] &&
         awk -v r="${STATS[red]}" -v g="${STATS[green]}" -v b="${STATS[blue]}" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }'
 }
@@ -67,24 +78,60 @@ window_picture() {
     compositor_window_screenshot "$2"
 }
 
+# weston's pictures carry the fourth byte of the buffers' pixels as their alpha, and its pixman
+# renderer takes it for the alpha of premultiplied pixels: below 255 it turns the ribbon's bright
+# parts to wrapped colours. The program's buffers say alpha 1 in every pixel, so every pixel of
+# weston's picture WHOLE of the output (the panel's and the window's) is opaque.
+expect_opaque_picture() {
+    local whole=$1 what=$2 translucent
+    translucent=$(convert "$whole" -alpha extract -threshold 99.9% -negate -format '%[fx:round(mean*w*h)]' info:) ||
+        fail "convert cannot read the alpha of $whole"
+    [ "$translucent" -eq 0 ] || fail "$what: $translucent pixels of weston's picture are not opaque (the buffers' alpha is not 1)"
+    echo "$what: every pixel of weston's picture opaque"
+}
+
+# A pink ribbon on black in a first picture taken by SCREENSHOT TARGET (of WIDTH x HEIGHT), and
+# one that differs from it by 100 pixels or more within SECONDS, also a pink ribbon on black.
+# Usage: expect_ribbon_moves_within SECONDS SCREENSHOT TARGET WIDTH HEIGHT
+expect_ribbon_moves_within() {
+    local seconds=$1 shoot=$2 target=$3 width=$4 height=$5
+    "$shoot" "$target" "$WORK/first.png"
+    expect_pink_on_black "$WORK/first.png" "$width" "$height" "$least_lit"
+    wait_until "$seconds" _picture_moved "$shoot" "$target" ||
+        fail "the picture did not change in $seconds s: the ribbon does not move"
+    expect_pink_on_black "$WORK/second.png" "$width" "$height" "$least_lit"
+}
+_picture_moved() {
+    "$1" "$2" "$WORK/second.png"
+    [ "$(differing_pixels "$WORK/first.png" "$WORK/second.png")" -ge 100 ]
+}
+
 # A role the compositor offers: the picture or the frames, one process, SIGTERM.
+# Usage: run_row ROLE EXPECTED [PROGRAM_OPTION...]
 run_row() {
     local role=$1 expected=$2 arguments=() outputs=() output width height what frames left
+    shift 2
     [ "$role" = window ] || arguments=("$role")
-    what="$compositor, $role"
+    arguments+=("$@")
+    what="$compositor, $role${*:+ $*}"
     if [ "$expected" = frames ]; then
         program_start env WAYLAND_DEBUG=client "$program" ${arguments[@]+"${arguments[@]}"}
     else
         program_start "$program" ${arguments[@]+"${arguments[@]}"}
     fi
     case $expected in
-    picture)
+    picture | stalling-picture)
         if [ "$role" = window ]; then
             read -r width height < <(compositor_window_size)
             wait_until 20 compositor_window_shown || fail "$what: the compositor shows no window within 20 s: $(tail -n 1 "$WORK/kwin_screenshot.err" 2>/dev/null)"
             wait_until 20 shows_ribbon window_picture window ||
                 fail "$what: no ribbon in the window's picture within 20 s: $(last_picture)"
-            expect_ribbon_moves window_picture window "$WORK/first.png" "$WORK/second.png" 1 "$width" "$height" "$least_lit"
+            if [ "$expected" = stalling-picture ]; then
+                expect_ribbon_moves_within 10 window_picture window "$width" "$height"
+            else
+                expect_ribbon_moves window_picture window "$WORK/first.png" "$WORK/second.png" 1 "$width" "$height" "$least_lit"
+            fi
+            [ "$compositor" != weston ] || expect_opaque_picture "$WORK/second.png.whole.png" "$what"
         else
             outputs=("${COMPOSITOR_OUTPUTS[@]}")
             # A window full screen covers one output, the first here.
@@ -92,8 +139,13 @@ run_row() {
             for output in "${outputs[@]}"; do
                 wait_until 20 shows_ribbon compositor_screenshot "$output" ||
                     fail "$what: no ribbon on $output within 20 s: $(last_picture)"
-                expect_ribbon_moves compositor_screenshot "$output" "$WORK/first.png" "$WORK/second.png" 1 \
-                    "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" "$least_lit"
+                if [ "$expected" = stalling-picture ]; then
+                    expect_ribbon_moves_within 10 compositor_screenshot "$output" "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT"
+                else
+                    expect_ribbon_moves compositor_screenshot "$output" "$WORK/first.png" "$WORK/second.png" 1 \
+                        "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" "$least_lit"
+                fi
+                [ "$compositor" != weston ] || expect_opaque_picture "$WORK/second.png" "$what"
             done
         fi
         ;;
@@ -120,8 +172,9 @@ run_row() {
     left=$(grep -v '^\[ *[0-9.]*\] ' "$WORK/stderr" | head -n 3)
     [ -z "$left" ] || fail "$what: the program wrote to stderr: $left"
     case $expected in
+    stalling-picture) pass "$what: a pink ribbon on black in the picture of $([ "$role" = window ] && echo "the window" || echo "${outputs[*]}"), moving within 10 s (cage's pictures stall); one process; SIGTERM ends it with 0" ;;
     picture) pass "$what: a moving pink ribbon on black in the picture of $([ "$role" = window ] && echo "the window" || echo "${outputs[*]}"); one process; SIGTERM ends it with 0" ;;
-    frames) pass "$what: no picture from $compositor; $frames frames presented in 2 s; one process; SIGTERM ends it with 0" ;;
+    frames) pass "$what: $frames frames presented in 2 s; one process; SIGTERM ends it with 0" ;;
     esac
 }
 _frames_at_least() {
@@ -151,6 +204,10 @@ for row in "${rows[@]}"; do
     [ "$row_compositor" = "$compositor" ] || continue
     case $expected in
     picture | frames) run_row "$role" "$expected" ;;
+    frames-then-stalling-picture)
+        run_row "$role" frames
+        run_row "$role" stalling-picture
+        ;;
     refused) refused_row "$role" ;;
     *) fail "a row with no such expectation: $row" ;;
     esac
