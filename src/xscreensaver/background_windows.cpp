@@ -229,15 +229,7 @@ void choose_background_threads(std::int64_t delay) {
 
 bool open_background(const SaverOptions& options, const char* program, char* message,
                      std::size_t size) {
-    display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        const char* name = XDisplayName(nullptr);
-        if (name == nullptr || name[0] == '\0') {
-            write_message(message, size, "%s: cannot open the X display: DISPLAY is not set",
-                          program);
-        } else {
-            write_message(message, size, "%s: cannot open the X display '%s'", program, name);
-        }
+    if (!open_gl_display(display, program, message, size)) {
         return false;
     }
     XSetErrorHandler(ignore_x_error);
@@ -247,11 +239,6 @@ bool open_background(const SaverOptions& options, const char* program, char* mes
     // process before Xlib sees the broken connection (status 141, no line): ignored, the write
     // fails and the handler above says so, with status 1.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-    if (!display_has_glx(display)) {
-        write_message(message, size, "%s: display '%s' has no OpenGL (no GLX extension)", program,
-                      DisplayString(display));
-        return false;
-    }
     int shape_error_base = 0;
     int shape_major = 0;
     int shape_minor = 0;

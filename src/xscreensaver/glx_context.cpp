@@ -4,6 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstddef>
+
+#include "saver_rules/message_line.h"
+
 namespace {
 
 Display* gl_display = nullptr;
@@ -17,6 +21,26 @@ bool display_has_glx(Display* display) {
     int event_base = 0;
     int error_base = 0;
     return XQueryExtension(display, "GLX", &opcode, &event_base, &error_base) != False;
+}
+
+bool open_gl_display(Display*& display, const char* program, char* message, std::size_t size) {
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        const char* name = XDisplayName(nullptr);
+        if (name == nullptr || name[0] == '\0') {
+            write_message(message, size, "%s: cannot open the X display: DISPLAY is not set",
+                          program);
+        } else {
+            write_message(message, size, "%s: cannot open the X display '%s'", program, name);
+        }
+        return false;
+    }
+    if (!display_has_glx(display)) {
+        write_message(message, size, "%s: display '%s' has no OpenGL (no GLX extension)", program,
+                      DisplayString(display));
+        return false;
+    }
+    return true;
 }
 
 XVisualInfo* drawable_visual(Display* display, Visual* visual, int screen) {

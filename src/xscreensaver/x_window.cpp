@@ -144,24 +144,10 @@ bool types_character(XKeyEvent* key) {
 
 bool open_saver_window(const SaverOptions& options, const char* program, char* message,
                        std::size_t size) {
-    display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        const char* name = XDisplayName(nullptr);
-        if (name == nullptr || name[0] == '\0') {
-            write_message(message, size, "%s: cannot open the X display: DISPLAY is not set",
-                          program);
-        } else {
-            write_message(message, size, "%s: cannot open the X display '%s'", program, name);
-        }
+    if (!open_gl_display(display, program, message, size)) {
         return false;
     }
     XSetErrorHandler(count_x_error);
-
-    if (!display_has_glx(display)) {
-        write_message(message, size, "%s: display '%s' has no OpenGL (no GLX extension)", program,
-                      DisplayString(display));
-        return false;
-    }
 
     XVisualInfo* info = nullptr;
     switch (options.source) {
