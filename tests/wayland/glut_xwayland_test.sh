@@ -25,7 +25,6 @@ program_start setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups \
     env -i PATH=/usr/bin:/bin HOME="$SWAY_RUNTIME" DISPLAY="$display" "$SWAY_RUNTIME/vorlin"
 view=$(sway_view_wait name Vorlin)
 [ "$(jq -r .shell <<<"$view")" = xwayland ] || fail "the window titled Vorlin is no X window: $view"
-sleep 3
 expect_ribbon_moves sway_screenshot HEADLESS-1 "$WORK/first.png" "$WORK/second.png" 1 640 480 300
 pass "the GLUT program through Xwayland ($display): an X window titled Vorlin, tiled over the output, with a moving pink ribbon"
 
