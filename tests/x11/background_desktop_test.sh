@@ -78,10 +78,18 @@ pass "stacked above the desktop's window and below the normal window"
 
 # The ribbon grows for about 5 s before it fills a picture.
 wait_until 30 frames_beyond 300 || fail "the background presented $(frames_presented) frames in 30 s"
-screenshot "$(root_window)" "$WORK/screen.png"
-# Each monitor above the normal window's frame.
-convert "$WORK/screen.png" -crop 800x500+0+0 +repage "$WORK/left.png"
-convert "$WORK/screen.png" -crop 800x500+800+0 +repage "$WORK/right.png"
+# Each monitor above the normal window's frame. A ribbon can wander below that band for a while,
+# so the pictures are taken again until both show one, up to a limit.
+monitor_pictures() {
+    screenshot "$(root_window)" "$WORK/screen.png" &&
+        convert "$WORK/screen.png" -crop 800x500+0+0 +repage "$WORK/left.png" &&
+        convert "$WORK/screen.png" -crop 800x500+800+0 +repage "$WORK/right.png"
+}
+both_monitors_pink() {
+    monitor_pictures && is_pink_on_black "$WORK/left.png" 800 500 300 &&
+        is_pink_on_black "$WORK/right.png" 800 500 300
+}
+wait_until 20 both_monitors_pink || true
 expect_pink_on_black "$WORK/left.png" 800 500 300
 expect_pink_on_black "$WORK/right.png" 800 500 300
 read -r x y width height <<<"$(window_geometry "$normal")"
