@@ -272,12 +272,11 @@ wait_for_ribbon() {
     for _ in $(seq $((seconds * 4))); do
         sway_screenshot "$output" "$file"
         read_stats "$file" >/dev/null
-        # Grown and pink: a young ribbon seen edge on can be lit and still grey.
         [ $((STATS[black] * 2)) -ge $((STATS[width] * STATS[height])) ] && [ "${STATS[lit]}" -ge "$least_lit" ] &&
-            is_pink_on_black "$file" "${STATS[width]}" "${STATS[height]}" "$least_lit" && return 0
+            return 0
         sleep 0.25
     done
-    fail "$output shows no pink ribbon after $seconds s: ${STATS[black]} of $((STATS[width] * STATS[height])) pixels black, ${STATS[lit]} lit (mean red ${STATS[red]}, green ${STATS[green]}, blue ${STATS[blue]})"
+    fail "$output shows no ribbon after $seconds s: ${STATS[black]} of $((STATS[width] * STATS[height])) pixels black, ${STATS[lit]} lit"
 }
 
 # How much finer than its half-size copy a picture is: the pixels that change by more than 24 of

@@ -48,7 +48,8 @@ for role in background overlay; do
     # follows its output's new size.
     size=$(swaymsg -t get_outputs -r | jq -r --arg name "$added" '.[] | select(.name == $name) | "\(.rect.width) \(.rect.height)"')
     read -r width height <<<"$size"
-    expect_pink_on_black "$WORK/$role-added.png" "$width" "$height" 100
+    # A young ribbon seen edge on can be lit and still grey: pink within a limit.
+    wait_for_pink_on_black 10 sway_screenshot "$added" "$WORK/$role-added.png" "$width" "$height" 100
     sway_screenshot "$first" "$WORK/$role-narrower.png"
     expect_pink_on_black "$WORK/$role-narrower.png" "$width" "$height" 100
     pass "--$role: an output added ($added, ${width}x$height) gets a ribbon of its own; the others follow their new size"

@@ -129,8 +129,16 @@ for delay in 30000 100000; do
     wait_until 10 figure_shown || true
     # One more second: the figure of a whole interval at this pace.
     sleep 1.5
-    sway_screenshot HEADLESS-1 "$WORK/fps-$delay.png"
-    corner_text "$WORK/fps-$delay.png" "$WORK/text-$delay.png"
+    # The ribbon's white highlights pass through the corner now and then: the text is looked at
+    # again until it stands alone in its line, up to a limit.
+    figure_alone() {
+        sway_screenshot HEADLESS-1 "$WORK/fps-$delay.png"
+        corner_text "$WORK/fps-$delay.png" "$WORK/text-$delay.png"
+        read_stats "$WORK/text-$delay.png" >/dev/null
+        [ "${STATS[lit]}" -ge 100 ] && [ "${STATS[min_x]}" -ge 8 ] && [ "${STATS[max_x]}" -le 110 ] &&
+            [ "${STATS[min_y]}" -ge 8 ] && [ "${STATS[max_y]}" -le 22 ]
+    }
+    wait_until 10 figure_alone || true
     read_stats "$WORK/text-$delay.png"
     lit=${STATS[lit]} min_x=${STATS[min_x]} max_x=${STATS[max_x]} min_y=${STATS[min_y]} max_y=${STATS[max_y]}
     # "NN.N fps": 8 characters of 12 pixels, 14 high, 8 pixels from the corner.
@@ -155,6 +163,11 @@ fine_enough() {
     [ "$detail" -ge 100 ]
 }
 wait_until 10 fine_enough || true
+# A young ribbon seen edge on can be lit and still grey: the picture is taken again until pink.
+fine_and_pink() {
+    fine_enough && is_pink_on_black "$WORK/scale2.png" 640 480 100
+}
+wait_until 10 fine_and_pink || true
 expect_pink_on_black "$WORK/scale2.png" 640 480 100
 echo "at scale 2: $detail pixels of detail finer than 2x2 blocks"
 [ "$detail" -ge 100 ] || fail "at scale 2 the picture has only $detail pixels finer than 2x2 blocks: it is enlarged, not drawn at the output's pixels"
