@@ -316,10 +316,23 @@ int output_slot_of(const wl_output* output) {
 
 bool wait_for_wayland(pollfd* extra, int extra_count, std::int64_t microseconds) {
     wl_display* display = globals.display;
-    while (wl_display_prepare_read(display) != 0) {
-        if (wl_display_dispatch_pending(display) < 0) {
+    // Events another reader queued already (EGL's own round trips read the socket too, when a
+    // context is made again or a buffer presented) are handled first. They may be what the
+    // caller waits for, a frame callback done, and nothing more need come from the socket: the
+    // wait is then only a look, so the caller sees what they changed.
+    bool handled_queued = false;
+    for (;;) {
+        if (wl_display_prepare_read(display) == 0) {
+            break;
+        }
+        const int handled = wl_display_dispatch_pending(display);
+        if (handled < 0) {
             return false;
         }
+        handled_queued = handled_queued || handled > 0;
+    }
+    if (handled_queued) {
+        microseconds = 0;
     }
     // A full socket takes the rest once the compositor has read: wait until it can be written.
     short wanted = POLLIN;

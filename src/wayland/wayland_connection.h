@@ -74,7 +74,8 @@ int output_slot_of_name(std::uint32_t name);
 int output_slot_of(const wl_output* output);
 
 // Sends what is queued, waits for the compositor's events, the descriptors in `extra`, the time
-// given (never when negative) or a signal, and dispatches what came. Returns false once the
+// given (never when negative) or a signal, and dispatches what came; it only looks, without
+// waiting, when events that another reader had queued were handled first. Returns false once the
 // connection is broken: the compositor went away or ended it.
 bool wait_for_wayland(pollfd* extra, int extra_count, std::int64_t microseconds);
 
