@@ -10,10 +10,11 @@ source lib/harness.sh
 
 sources=$(git ls-files 'src/*.cpp' 2>/dev/null || find src -name '*.cpp')
 [ -n "$sources" ] || sources=$(find src -name '*.cpp')
-# The Windows screensaver and the Windows counters include Windows' headers, so only the cross
-# build compiles them: clang-tidy reads them with that build's database (clang-tidy-windows),
+# The Windows screensaver, the Windows counters and the GLUT program's Windows message box
+# include Windows' headers, so only the cross build compiles them (the X background's windows,
+# src/xscreensaver/background_windows.cpp, are X windows): clang-tidy reads them with that build's database (clang-tidy-windows),
 # cppcheck with the rest.
-windows_only='^src/windows_saver/|_windows\.cpp$'
+windows_only='^src/windows_saver/|^src/(core|glut)/[a-z_]*_windows\.cpp$'
 
 case ${1:-} in
 clang-tidy)
