@@ -52,6 +52,19 @@ const centreOf = (page, id) => page.evaluate((name) => {
 const plainWords = (text) => !/[A-Z][a-z]+Error|Abort|ASSERTIONS|wasm|exception|undefined|0x/.test(text);
 const pinkRibbon = (s) => s.lit >= 300 && s.mean[0] > s.mean[2] && s.mean[2] > s.mean[1];
 
+// The statistics of the page's picture once it shows a grown pink ribbon, or of the last picture
+// taken when none came within the limit: a young ribbon under load is still small after a
+// fixed wait.
+async function grownRibbon(page, name, milliseconds = 15000) {
+  const until = Date.now() + milliseconds;
+  let s = statistics(await shot(page, name));
+  while (!pinkRibbon(s) && Date.now() < until) {
+    await page.wait(500);
+    s = statistics(await shot(page, name));
+  }
+  return s;
+}
+
 const wakeLocks = (page) => page.evaluate(wakeLockCounts);
 
 // Content-Security-Policies of a careful site, and what the page does under each.
@@ -89,8 +102,7 @@ async function policies(driver) {
     try {
       if (row.runs) {
         await running(page);
-        await page.wait(3000);
-        const s = statistics(await shot(page, 'policy-runs'));
+        const s = await grownRibbon(page, 'policy-runs');
         check(pinkRibbon(s), `${row.what}: it draws the pink ribbon (${s.lit} lit pixels)`);
         // The browser reports the style it refused; nothing else may go wrong.
         const problems = page.problems.filter((problem) => !(row.unstyled && /style/i.test(problem)));
@@ -1008,9 +1020,8 @@ async function installable(driver) {
     await page.reload();
     await running(page);
     const before = await frames(page);
-    await page.wait(1500);
+    const s = await grownRibbon(page, 'offline');
     const reloaded = await page.evaluate(() => !window.beforeTheReload);
-    const s = statistics(await shot(page, 'offline'));
     check(reloaded && (await frames(page)) > before && pinkRibbon(s),
           `reloaded with the network gone, it runs: ${await state(page)}, ${s.lit} lit pixels`);
   } finally {
