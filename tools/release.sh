@@ -81,8 +81,8 @@ in_fixed_folder() {
 step "the RPM packages"
 mkdir -p "$work/rpm/SOURCES"
 cp "$out/$name.tar.gz" "$work/rpm/SOURCES/"
-unpack "$work/rpm/spec"
-cp "$work/rpm/spec/$name/packaging/rpm/vorlin.spec" "$work/rpm/spec/$name/packaging/rpm/fedora.macros" "$work/rpm/"
+unpack "$work/rpm/unpacked"
+cp "$work/rpm/unpacked/$name/packaging/rpm/vorlin.spec" "$work/rpm/unpacked/$name/packaging/rpm/fedora.macros" "$work/rpm/"
 in_fixed_folder "$work/rpm" rpmbuild -ba --nodeps --load fedora.macros --define "_topdir /mnt/vorlin-release" \
     --define "use_source_date_epoch_as_buildtime 1" --define "clamp_mtime_to_source_date_epoch 1" \
     --define "_buildhost vorlin.example.org" vorlin.spec >"$work/rpm.log" 2>&1 ||
@@ -91,8 +91,8 @@ cp "$work/rpm/RPMS/x86_64/$name-1.x86_64.rpm" "$work/rpm/SRPMS/$name-1.src.rpm" 
 
 step "the Arch package"
 mkdir -p "$work/arch"
-cp "$out/$name.tar.gz" "$work/rpm/spec/$name/packaging/arch/PKGBUILD" "$work/arch/"
-cat /etc/makepkg.conf "$work/rpm/spec/$name/packaging/arch/makepkg-arch.conf" >"$work/arch/makepkg.conf"
+cp "$out/$name.tar.gz" "$work/rpm/unpacked/$name/packaging/arch/PKGBUILD" "$work/arch/"
+cat /etc/makepkg.conf "$work/rpm/unpacked/$name/packaging/arch/makepkg-arch.conf" >"$work/arch/makepkg.conf"
 echo 'PACKAGER="Vorlin developers <vorlin@example.org>"' >>"$work/arch/makepkg.conf"
 chmod 755 "$work" "$work/arch"
 chown -R nobody:nogroup "$work/arch"

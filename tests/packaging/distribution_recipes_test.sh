@@ -133,8 +133,8 @@ pass "makepkg${as_builder[*]:+ as nobody} with Arch's flags: $(basename "$arch_p
 rpm_top=$WORK/rpm
 mkdir -p "$rpm_top/SOURCES"
 cp "$WORK/$archive" "$rpm_top/SOURCES/"
-spec=$source_dir/packaging/rpm/vorlin.spec
-rpmbuild -ba --nodeps --load "$source_dir/packaging/rpm/fedora.macros" --define "_topdir $rpm_top" "$spec" >"$WORK/rpmbuild.log" 2>&1 ||
+rpm_recipe=$source_dir/packaging/rpm/vorlin.spec
+rpmbuild -ba --nodeps --load "$source_dir/packaging/rpm/fedora.macros" --define "_topdir $rpm_top" "$rpm_recipe" >"$WORK/rpmbuild.log" 2>&1 ||
     fail "rpmbuild failed: $(tail -n 20 "$WORK/rpmbuild.log")"
 rpm_package=$rpm_top/RPMS/x86_64/vorlin-$version-1.x86_64.rpm
 source_package=$rpm_top/SRPMS/vorlin-$version-1.src.rpm
@@ -176,7 +176,7 @@ CompressExtension = "gz"
 ValidLicenses = ["MIT"]
 Filters = ["no-signature", "no-packager-tag", "no-group-tag", "no-buildroot-tag", "no-manual-page-for-binary"]
 EOF
-rpmlint -c "$WORK/rpmlint.toml" "$rpm_package" "$source_package" "$spec" >"$WORK/rpmlint.log" 2>&1 ||
+rpmlint -c "$WORK/rpmlint.toml" "$rpm_package" "$source_package" "$rpm_recipe" >"$WORK/rpmlint.log" 2>&1 ||
     fail "rpmlint: $(grep -E ': (E|W): ' "$WORK/rpmlint.log")$(tail -n 3 "$WORK/rpmlint.log")"
 summary=$(grep 'packages and .* specfiles checked' "$WORK/rpmlint.log" | sed 's/; has taken .*//')
 [[ $summary == *" 0 errors, 0 warnings"* ]] || fail "rpmlint: $(grep -E ': (E|W): ' "$WORK/rpmlint.log") $summary"

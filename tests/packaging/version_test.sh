@@ -27,10 +27,10 @@ cd "$source_dir" || fail "no $source_dir"
 changelog_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 check debian/changelog "${changelog_version%-*}" \
     "$(date -u -d "$(dpkg-parsechangelog -l debian/changelog -S Date)" +%F)"
-spec=packaging/rpm/vorlin.spec
-spec_date=$(sed -n '/^%changelog/{n;p;q}' "$spec" | awk '{print $2, $3, $4, $5}')
-check "$spec" "$(awk '$1 == "Version:" {print $2}' "$spec")" "$(date -u -d "$spec_date" +%F)"
-check "$spec %changelog" "$(sed -n '/^%changelog/{n;p;q}' "$spec" | sed 's/.* - \([^-]*\)-[^-]*$/\1/')" ""
+rpm_recipe=packaging/rpm/vorlin.spec
+rpm_recipe_date=$(sed -n '/^%changelog/{n;p;q}' "$rpm_recipe" | awk '{print $2, $3, $4, $5}')
+check "$rpm_recipe" "$(awk '$1 == "Version:" {print $2}' "$rpm_recipe")" "$(date -u -d "$rpm_recipe_date" +%F)"
+check "$rpm_recipe %changelog" "$(sed -n '/^%changelog/{n;p;q}' "$rpm_recipe" | sed 's/.* - \([^-]*\)-[^-]*$/\1/')" ""
 check packaging/arch/PKGBUILD "$(sed -n 's/^pkgver=//p' packaging/arch/PKGBUILD)" ""
 metainfo=data/org.example.vorlin.metainfo.xml
 check "$metainfo" "$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo")" \
@@ -69,7 +69,7 @@ done < <(git ls-files -z | grep -zvE '^(NEWS$|tests/)' | xargs -0 grep -nIE '[Vv
 
 [ ${#mismatches[@]} -eq 0 ] || fail "the project is at $version, but:
 $(printf '  %s\n' "${mismatches[@]}")"
-pass "version $version in debian/changelog, the spec, the PKGBUILD, the metainfo, NEWS and $pages manual pages, and wherever a file names one"
+pass "version $version in debian/changelog, the RPM recipe, the PKGBUILD, the metainfo, NEWS and $pages manual pages, and wherever a file names one"
 
 distinct=$(printf '%s\n' "${dates[@]}" | awk '{print $1}' | sort -u)
 [ "$(wc -l <<<"$distinct")" -eq 1 ] || fail "the release dates differ:
