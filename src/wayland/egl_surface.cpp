@@ -15,7 +15,6 @@ namespace {
 EGLDisplay egl_display = EGL_NO_DISPLAY;
 EGLConfig egl_config = nullptr;
 EGLContext egl_context = EGL_NO_CONTEXT;
-EGLint buffer_format = 0;
 // The window the context was made current on last, so a frame that follows another on the same
 // window does not make it current again.
 EGLSurface current_surface = EGL_NO_SURFACE;
@@ -106,7 +105,6 @@ bool start_egl(wl_display* display, char* reason, std::size_t size) {
         return refuse(reason, size, "eglChooseConfig (RGB, desktop OpenGL, a window)");
     }
     egl_config = best_config(configs, count);
-    buffer_format = attribute(egl_config, EGL_NATIVE_VISUAL_ID);
     // No attributes: OpenGL 1.0 or any later version compatible with it, never a core profile.
     egl_context = eglCreateContext(egl_display, egl_config, EGL_NO_CONTEXT, nullptr);
     if (egl_context == EGL_NO_CONTEXT) {
@@ -114,10 +112,6 @@ bool start_egl(wl_display* display, char* reason, std::size_t size) {
     }
     current_surface = EGL_NO_SURFACE;
     return true;
-}
-
-int egl_buffer_format() {
-    return buffer_format > 0 ? buffer_format : 0;
 }
 
 bool open_egl_window(EglWindow* window, wl_surface* surface, PixelSize buffer, char* reason,

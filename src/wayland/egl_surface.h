@@ -26,10 +26,6 @@ struct EglWindow {
 // failed, such as "eglBindAPI(EGL_OPENGL_API) failed, EGL error 0x300c", in `reason`.
 bool start_egl(wl_display* display, char* reason, std::size_t size);
 
-// The DRM format code of the configuration's buffers (such as 0x34325258, "XR24"); 0 if EGL does
-// not say.
-int egl_buffer_format();
-
 // An EGL window on the surface at a size in buffer pixels, never waiting in its buffer swap (the
 // program paces itself by the compositor's frame callbacks and its delay). False with the reason
 // when EGL refuses.

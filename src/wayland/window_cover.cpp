@@ -136,10 +136,6 @@ void start_window_cover() {
     listening = true;
 }
 
-bool window_cover_known() {
-    return listening;
-}
-
 std::uint32_t covered_outputs() {
     std::uint32_t covered = 0;
     for (const ListedWindow& window : windows) {

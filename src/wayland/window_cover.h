@@ -9,9 +9,6 @@
 // Starts listening to the list, if the compositor offers it. Call once the globals are known.
 void start_window_cover();
 
-// Whether the compositor tells the program about its windows.
-bool window_cover_known();
-
 // The outputs covered now, a bit for each slot of the output table.
 std::uint32_t covered_outputs();
 
