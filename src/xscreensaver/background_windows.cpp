@@ -21,6 +21,7 @@
 #include "xscreensaver/frame_rate_overlay.h"
 #include "xscreensaver/glx_context.h"
 #include "xscreensaver/window_position_seed.h"
+#include "xscreensaver/window_tree.h"
 
 namespace {
 
@@ -177,18 +178,11 @@ bool is_own(Window window) {
 }
 
 bool is_desktop_window(Window window) {
-    Atom actual_type = 0;
-    int actual_format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
     unsigned char* items = nullptr;
+    const unsigned long count = read_property(display, window, window_type, XA_ATOM, 8, &items);
     bool desktop = false;
-    if (XGetWindowProperty(display, window, window_type, 0, 8, False, XA_ATOM, &actual_type,
-                           &actual_format, &count, &left, &items) == Success &&
-        actual_format == 32) {
-        for (unsigned long index = 0; index < count; ++index) {
-            desktop = desktop || reinterpret_cast<unsigned long*>(items)[index] == desktop_type;
-        }
+    for (unsigned long index = 0; index < count; ++index) {
+        desktop = desktop || reinterpret_cast<unsigned long*>(items)[index] == desktop_type;
     }
     if (items != nullptr) {
         XFree(items);
@@ -348,16 +342,7 @@ bool is_frame_of_own(Window window) {
     for (int index = 0; index < window_count; ++index) {
         Window ancestor = windows[index].window;
         while (ancestor != root && ancestor != 0) {
-            Window tree_root = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (XQueryTree(display, ancestor, &tree_root, &parent, &children, &count) == 0) {
-                break;
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
+            const Window parent = parent_window(display, ancestor);
             if (parent == window) {
                 return true;
             }
@@ -395,17 +380,7 @@ void let_clicks_through_frame(const XEvent* event) {
         // Told first, then emptied: a shape set in between is told too.
         XShapeSelectInput(display, window, ShapeNotifyMask);
         take_no_input(window);
-        Window tree_root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, window, &tree_root, &parent, &children, &count) == 0) {
-            break;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        window = parent;
+        window = parent_window(display, window);
     }
     XFlush(display);
 }
@@ -416,17 +391,9 @@ bool is_stacking_change(const XEvent* event) {
 }
 
 void keep_above_desktop_windows() {
-    Atom actual_type = 0;
-    int actual_format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
     unsigned char* items = nullptr;
-    if (XGetWindowProperty(display, RootWindow(display, screen_number), stacking_list, 0, 1024,
-                           False, XA_WINDOW, &actual_type, &actual_format, &count, &left,
-                           &items) != Success ||
-        actual_format != 32) {
-        count = 0;
-    }
+    const unsigned long count = read_property(display, RootWindow(display, screen_number),
+                                              stacking_list, XA_WINDOW, 1024, &items);
     // From the bottom up: a desktop's window of another client above the lowest of the
     // background's own.
     bool own_seen = false;

@@ -7,6 +7,7 @@
 
 #include "saver_rules/standing_still.h"
 #include "xscreensaver/desktop_monitors.h"
+#include "xscreensaver/window_tree.h"
 
 namespace {
 
@@ -32,27 +33,6 @@ Atom saver_lock = 0;
 // A client's windows are watched for their state and their moves; more than this many are
 // looked at in the order of the window manager's list (the oldest first).
 constexpr long most_clients = 1024;
-
-// The property's items as 32-bit values (longs, as Xlib gives them); the count read, 0 when
-// there is none. Xlib allocates `*items`: XFree when not null.
-unsigned long read_property(Display* display, Window window, Atom property, Atom type,
-                            long most_items, unsigned char** items) {
-    Atom actual_type = 0;
-    int actual_format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    *items = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, most_items, False, type, &actual_type,
-                           &actual_format, &count, &left, items) != Success ||
-        actual_format != 32) {
-        if (*items != nullptr) {
-            XFree(*items);
-            *items = nullptr;
-        }
-        return 0;
-    }
-    return count;
-}
 
 // The first item of a CARDINAL property, or `otherwise` without one.
 unsigned long cardinal(Display* display, Window window, Atom property, unsigned long otherwise) {
