@@ -122,13 +122,16 @@ bool handle_events() {
 
 // Until the deadline (none when negative) or the next look at the monitors' power, whichever
 // comes first, or until the X server or the system bus has news or an ending signal arrives.
+// Events that Xlib read already, during the round trips after the last look at its queue (the
+// clients' states, the monitors' power, a frame drawn), are no news on the socket: with any
+// queued, the wait is only a look.
 void wait_until(std::int64_t deadline) {
     const std::int64_t power_due = power_checked + power_check_interval;
     if (deadline < 0 || power_due < deadline) {
         deadline = power_due;
     }
     std::int64_t left = deadline - monotonic_microseconds();
-    left = left < 0 ? 0 : left;
+    left = left < 0 || XQLength(display) > 0 ? 0 : left;
     pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0},
                          {battery_watch_descriptor(), POLLIN, 0}};
     wait_for_events(watched, 2, left);
