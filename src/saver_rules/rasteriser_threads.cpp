@@ -48,9 +48,12 @@ void choose_rasteriser_threads(int width, int height, std::int64_t delay_microse
         return;
     }
     const int threads = rasteriser_threads(width, height, delay_microseconds);
-    if (threads == driver_rasteriser_threads) {
-        return;
+    if (threads != driver_rasteriser_threads) {
+        set_rasteriser_threads(threads);
     }
+}
+
+void set_rasteriser_threads(int threads) {
     // putenv keeps the string itself, so it lives in static storage.
     static char setting[32];
     if (std::snprintf(setting, sizeof setting, "LP_NUM_THREADS=%d", threads) > 0) {

@@ -38,3 +38,7 @@ int rasteriser_threads_for_pixels(std::int64_t pixels, std::int64_t delay_micros
 // needs its driver loads it, so a front end calls this before that call. Other drivers do not
 // read it.
 void choose_rasteriser_threads(int width, int height, std::int64_t delay_microseconds);
+
+// Sets LP_NUM_THREADS for this process to `threads` (1 or more), whatever it held: for a front
+// end that has applied the rule itself.
+void set_rasteriser_threads(int threads);

@@ -97,14 +97,11 @@ std::int64_t drawn_pixels() {
 
 // Sets LP_NUM_THREADS for the next context (Mesa reads it when EGL starts its driver).
 void apply_threads(int threads) {
-    static char setting[32];
     chosen_threads = threads;
     if (threads == driver_rasteriser_threads) {
         unsetenv("LP_NUM_THREADS");
-        return;
-    }
-    if (std::snprintf(setting, sizeof setting, "LP_NUM_THREADS=%d", threads) > 0) {
-        putenv(setting);
+    } else {
+        set_rasteriser_threads(threads);
     }
 }
 

@@ -209,13 +209,8 @@ void choose_background_threads(std::int64_t delay) {
         }
         threads += alone;
     }
-    if (threads > most_rasteriser_threads) {
-        return;
-    }
-    // putenv keeps the string itself, so it lives in static storage.
-    static char setting[32];
-    if (std::snprintf(setting, sizeof setting, "LP_NUM_THREADS=%d", threads) > 0) {
-        putenv(setting);
+    if (threads <= most_rasteriser_threads) {
+        set_rasteriser_threads(threads);
     }
 }
 
