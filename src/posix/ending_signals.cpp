@@ -138,7 +138,7 @@ void wait_for_events(pollfd* descriptors, int count, std::int64_t microseconds) 
 
 void wait_for_input(int descriptor, std::int64_t microseconds) {
     pollfd watched{descriptor, POLLIN, 0};
-    wait_for_events(&watched, 1, microseconds < 0 ? 0 : microseconds);
+    wait_for_events(&watched, 1, microseconds);
 }
 
 bool wait_for_ending_or_input(int descriptor) {

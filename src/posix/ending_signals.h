@@ -45,8 +45,8 @@ int ending_descriptor();
 // sets them, all 0 when the time or the signal ended the wait. Negative descriptors are skipped.
 void wait_for_events(pollfd* descriptors, int count, std::int64_t microseconds);
 
-// Waits until `descriptor` has input to read, `microseconds` pass or an ending signal arrives,
-// whichever comes first. A negative descriptor is not watched.
+// Waits until `descriptor` has input to read, `microseconds` pass (never when negative) or an
+// ending signal arrives, whichever comes first. A negative descriptor is not watched.
 void wait_for_input(int descriptor, std::int64_t microseconds);
 
 // Waits, using no processor time, until an ending signal arrives (returns true) or `descriptor`
