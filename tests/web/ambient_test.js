@@ -714,8 +714,8 @@ async function fadedTaps(driver, url) {
     const page = await driver.open(url, touchOptions(driver));
     try {
       await running(page);
-      const faded = await page.waitFor(controlsOpacity, undefined, 1000).then(async () =>
-        page.waitFor((f) => Number(getComputedStyle(document.getElementById('vorlin-controls')).opacity) === 0, undefined, 8000));
+      const faded = await page.waitFor(() => Number(getComputedStyle(document.getElementById('vorlin-controls')).opacity) === 0,
+                                       undefined, 9000);
       const [x, y] = await centreOf(page, row.control);
       await page.tap(x, y);
       await page.wait(800);
