@@ -118,10 +118,6 @@ var VorlinBrowserToolkit = {
       if (VorlinPage.moving()) VorlinPage.askFrame();
     },
 
-    say: function(text, state, details) {
-      vorlinSay(text, state, details);
-    },
-
     // Once the program has stopped nothing on the page is left to use: no field, no controls,
     // no frames, no wake lock.
     stop: function() {
@@ -135,12 +131,12 @@ var VorlinBrowserToolkit = {
     handle: function(error) {
       VorlinPage.stop();
       if (error instanceof ExitStatus) {
-        VorlinPage.say('Vorlin has ended. Reload the page to start it again.', 'ended');
+        vorlinSay('Vorlin has ended. Reload the page to start it again.', 'ended');
         return;
       }
-      VorlinPage.say('Vorlin stopped because of an error in the page. Reload the page to start ' +
-                     'it again; if that keeps happening, try another browser.', 'failed',
-                     String(error && error.stack || error));
+      vorlinSay('Vorlin stopped because of an error in the page. Reload the page to start ' +
+                'it again; if that keeps happening, try another browser.', 'failed',
+                String(error && error.stack || error));
       throw error;
     },
 
@@ -158,19 +154,19 @@ var VorlinBrowserToolkit = {
         vorlinUnsay('running');
         VorlinPage.askFrame();
       } else if (what === 'lost') {
-        VorlinPage.say('The browser has taken the graphics away from this page, as it does when ' +
-                       'many pages draw at once or the graphics driver restarts. Vorlin draws ' +
-                       'again when the browser gives them back, if it does, or when you click ' +
-                       'or tap the page.', 'graphics-lost');
+        vorlinSay('The browser has taken the graphics away from this page, as it does when ' +
+                  'many pages draw at once or the graphics driver restarts. Vorlin draws ' +
+                  'again when the browser gives them back, if it does, or when you click ' +
+                  'or tap the page.', 'graphics-lost');
       } else {
         // After its graphics have failed twice Chromium blocks them for the site until the
         // reader reloads the page with the browser's own reload (a reload from the page does
         // not lift it), and after a few more failures until the browser starts again.
-        VorlinPage.say('The browser no longer lets this page draw, since its graphics have ' +
-                       'failed. Reload the page with the browser\'s own reload button or key (F5 ' +
-                       'or Ctrl+R, \u2318R on a Mac) to draw again; a reload from within the page ' +
-                       'is not enough. If it still does not draw, restart the browser.',
-                       'graphics-lost', details);
+        vorlinSay('The browser no longer lets this page draw, since its graphics have ' +
+                  'failed. Reload the page with the browser\'s own reload button or key (F5 ' +
+                  'or Ctrl+R, \u2318R on a Mac) to draw again; a reload from within the page ' +
+                  'is not enough. If it still does not draw, restart the browser.',
+                  'graphics-lost', details);
       }
       VorlinPage.motionChanged();
     },
@@ -200,12 +196,12 @@ var VorlinBrowserToolkit = {
 
   vorlin_page_say_no_webgl__deps: ['$VorlinPage', '$VorlinGL'],
   vorlin_page_say_no_webgl: function() {
-    VorlinPage.say('Vorlin needs WebGL 2 to draw, which this browser does not offer or has ' +
-                   'turned off. If Vorlin drew here before, the browser may have turned it off ' +
-                   'after its graphics failed: then reload the page with the browser\'s own ' +
-                   'reload button or key (F5), or restart the browser. Otherwise try a current ' +
-                   'Firefox, Chrome, Edge or Safari, with hardware acceleration or WebGL turned ' +
-                   'on in its settings.', 'no-webgl', VorlinGL.refusal);
+    vorlinSay('Vorlin needs WebGL 2 to draw, which this browser does not offer or has ' +
+              'turned off. If Vorlin drew here before, the browser may have turned it off ' +
+              'after its graphics failed: then reload the page with the browser\'s own ' +
+              'reload button or key (F5), or restart the browser. Otherwise try a current ' +
+              'Firefox, Chrome, Edge or Safari, with hardware acceleration or WebGL turned ' +
+              'on in its settings.', 'no-webgl', VorlinGL.refusal);
   },
 
   // Calls `frame` once for every animation frame of the browser while the ribbon moves, and

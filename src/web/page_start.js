@@ -74,14 +74,12 @@ document.addEventListener('DOMContentLoaded', function () {
 // fading. The policy does not cover the script's own settings of an element's style, so the
 // canvas fills the page and the message box stands in its middle; the controls, which cannot
 // fade without the sheet, stay away (keys, a double click and the browser's own full screen
-// still work). data-unstyled says so.
+// still work).
 function vorlinLookWithoutStyles() {
   var set = function (element, look) {
     if (element) for (var name in look) element.style[name] = look[name];
   };
-  var root = document.documentElement;
-  root.setAttribute('data-unstyled', '');
-  set(root, {height: '100%', overflow: 'hidden', background: '#000'});
+  set(document.documentElement, {height: '100%', overflow: 'hidden', background: '#000'});
   set(document.body, {margin: '0', height: '100%', overflow: 'hidden', background: '#000', color: '#f3dde6',
                       fontFamily: 'system-ui, sans-serif'});
   set(document.getElementById('vorlin-canvas'), {display: 'block', width: '100vw', height: '100vh'});

@@ -1,26 +1,23 @@
 // Writes the page twice from the same files, at build time:
-// - the served page, SERVED_DIR: the page's files (pageFiles) as they are here, beside vorlin.js
+// - the served page, SERVED_DIR: the page's files (PAGE_FILE...) as they are here, beside vorlin.js
 //   and vorlin.wasm, which the link put there, and service_worker.js with the list of them all
 //   and a version made of their contents. A site with a strict Content-Security-Policy serves
 //   this folder; it installs as an app and starts offline after one visit. The PNG icons are
 //   drawn from icon.svg once, by a browser, and kept here as they are.
-// - the one-file page, ONE_FILE_PAGE if given: index.html with the style, the scripts, the icon
+// - the one-file page, ONE_FILE_PAGE if not empty: index.html with the style, the scripts, the icon
 //   and the WebAssembly written into it (the WebAssembly as base64, handed to the program as
 //   Module.wasmBinary, so nothing is fetched), without the manifest and the touch icon, which
 //   would be files of their own, and icon.svg beside it for a site. It opens from disk, where a
 //   browser would not fetch a separate .wasm.
 // Both are the same bytes for the same inputs: no dates, no paths, files in a fixed order.
 //
-// Usage: node write_pages.js SOURCE_DIR SERVED_DIR [ONE_FILE_PAGE]
+// Usage: node write_pages.js SOURCE_DIR SERVED_DIR ONE_FILE_PAGE|'' PAGE_FILE...
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 
-const [source, served, oneFile] = process.argv.slice(2);
-const pageFiles = ['index.html', 'page.css', 'page_message.js', 'page_start.js', 'icon.svg',
-                   'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
-                   'icon-180.png'];
+const [source, served, oneFile, ...pageFiles] = process.argv.slice(2);
 
 function fail(text) {
   console.error('write_pages.js: ' + text);

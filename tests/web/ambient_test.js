@@ -39,6 +39,8 @@ function check(condition, what) {
 
 const running = (page, milliseconds = 15000) =>
   page.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'running', undefined, milliseconds);
+const graphicsLost = (page) =>
+  page.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost');
 const keysHanded = (page) => page.evaluate(() => window.vorlinProbe.keys);
 const shot = (page, name) => page.shot(path.join(shots, `${browserName}-${name}.png`));
 const listProblems = (problems) => (problems.length ? ': ' + problems.join('; ').slice(0, 400) : '');
@@ -66,6 +68,8 @@ async function grownRibbon(page, name, milliseconds = 15000) {
 }
 
 const wakeLocks = (page) => page.evaluate(wakeLockCounts);
+// Until the page holds a wake lock that has not been let go.
+const lockHeld = (page) => page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
 
 // Content-Security-Policies of a careful site, and what the page does under each.
 const policyRows = [
@@ -172,7 +176,7 @@ async function lostContext(driver, url) {
     await running(page);
     await page.wait(2000);
     await loseContext(page);
-    await page.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost');
+    await graphicsLost(page);
     await page.wait(500);
     const picture = await shot(page, 'lost');
     const [bright, outside] = await notBlackOutsideMessage(page, picture);
@@ -200,7 +204,7 @@ async function backToTab(driver, url) {
     await running(page);
     await page.wait(1000);
     await loseContext(page);
-    await page.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost');
+    await graphicsLost(page);
     await page.wait(1200);
     await page.hide();
     await page.waitFor(() => document.hidden, undefined, 5000);
@@ -238,7 +242,7 @@ async function refusedContext(driver, url) {
     await running(page);
     await page.wait(1000);
     await loseContext(page);
-    await page.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost');
+    await graphicsLost(page);
     await page.wait(1500);
     await page.click(100, 80);
     await page.wait(500);
@@ -446,7 +450,7 @@ async function wakeLock(driver, url) {
   const page = await driver.open(url, {init: [recordWakeLocks]});
   try {
     await running(page);
-    await page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+    await lockHeld(page);
     let locks = await wakeLocks(page);
     check(locks.requests === 1 && locks.held === 1, `running, the page holds a screen wake lock: ${JSON.stringify(locks)}`);
     await page.move(100, 100);
@@ -459,7 +463,7 @@ async function wakeLock(driver, url) {
     const paused = await page.evaluate(() => document.documentElement.hasAttribute('data-paused'));
     check(paused && locks.held === 0, `paused, it lets the lock go: paused ${paused}, ${JSON.stringify(locks)}`);
     await page.click(x, y);
-    await page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+    await lockHeld(page);
     locks = await wakeLocks(page);
     check(locks.requests === 2 && locks.held === 1, `played again, it asks for it again: ${JSON.stringify(locks)}`);
     if (page.hide) {
@@ -469,7 +473,7 @@ async function wakeLock(driver, url) {
       const hidden = await wakeLocks(page);
       await page.show();
       await page.waitFor(() => !document.hidden, undefined, 5000);
-      await page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+      await lockHeld(page);
       locks = await wakeLocks(page);
       check(hidden.held === 0 && locks.requests === 3 && locks.held === 1,
             `hidden it holds none (${JSON.stringify(hidden)}), shown again it asks again: ${JSON.stringify(locks)}`);
@@ -710,8 +714,8 @@ async function fadedTaps(driver, url) {
     const page = await driver.open(url, touchOptions(driver));
     try {
       await running(page);
-      const faded = await page.waitFor(controlsOpacity, undefined, 1000).then(async () =>
-        page.waitFor((f) => Number(getComputedStyle(document.getElementById('vorlin-controls')).opacity) === 0, undefined, 8000));
+      const faded = await page.waitFor(() => Number(getComputedStyle(document.getElementById('vorlin-controls')).opacity) === 0,
+                                       undefined, 9000);
       const [x, y] = await centreOf(page, row.control);
       await page.tap(x, y);
       await page.wait(800);
@@ -948,20 +952,20 @@ async function wakeLockLost(driver, url) {
   const page = await driver.open(url, {init: [recordWakeLocks]});
   try {
     await running(page);
-    await page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+    await lockHeld(page);
     await page.evaluate(() => window.wakeLockLog.locks.find((lock) => !lock.released).release());
-    const again = await page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+    const again = await lockHeld(page);
     let locks = await wakeLocks(page);
     check(again && locks.requests === 2 && locks.held === 1,
           `a lock the browser lets go while it moves is asked for again: ${JSON.stringify(locks)}`);
     await loseContext(page);
-    await page.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost');
+    await graphicsLost(page);
     await page.wait(500);
     locks = await wakeLocks(page);
     check(locks.held === 0, `with the context lost it holds none: ${JSON.stringify(locks)}`);
     await page.evaluate(() => window.loseContext.restoreContext());
     await running(page, 5000);
-    await page.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+    await lockHeld(page);
     locks = await wakeLocks(page);
     check(locks.requests === 3 && locks.held === 1, `given back, it asks again: ${JSON.stringify(locks)}`);
   } finally {
@@ -970,9 +974,9 @@ async function wakeLockLost(driver, url) {
   const refused = await driver.open(url, {init: [recordWakeLocks, refusesSecondContext]});
   try {
     await running(refused);
-    await refused.waitFor(() => window.wakeLockLog.locks.some((lock) => !lock.released), undefined, 5000);
+    await lockHeld(refused);
     await loseContext(refused);
-    await refused.waitFor(() => document.documentElement.getAttribute('data-vorlin') === 'graphics-lost');
+    await graphicsLost(refused);
     await refused.wait(1500);
     await refused.click(100, 80);
     await refused.wait(800);

@@ -239,8 +239,6 @@ async function launchDriver() {
       close: () => context.close(),
       // FN with ARG in the page's first frame (an iframe), whatever its origin.
       frameEvaluate: (fn, arg) => page.mainFrame().childFrames()[0].evaluate(fn, arg),
-      // The page's own size in page pixels, as a window's resize makes it.
-      resize: (w, h) => page.setViewportSize({width: w, height: h}),
       // The network gone, for this page alone, or back.
       offline: (off) => context.setOffline(off),
       devtools: () => context.newCDPSession(page),

@@ -157,7 +157,6 @@ async function launch({reducedMotion = false} = {}) {
         const {contexts} = await send('browsingContext.getTree', {root: context});
         return evaluateIn(contexts[0].children[0].context, fn, arg);
       },
-      resize: (w, h) => send('browsingContext.setViewport', {context, viewport: {width: w, height: h}}),
       async waitFor(fn, arg, milliseconds = 10000) {
         for (const end = Date.now() + milliseconds; Date.now() < end;) {
           if (await evaluateIn(context, fn, arg)) return true;
