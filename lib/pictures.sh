@@ -132,9 +132,11 @@ try_screenshot() {
     ) >/dev/null 2>&1
 }
 
+# A screenshot that fails leaves no older picture of the name to be judged in its place.
 _shot_is_pink_on_black() {
     local shoot=$1 target=$2 file=$3
     shift 3
+    rm -f "$file"
     try_screenshot "$shoot" "$target" "$file" && is_pink_on_black "$file" "$@"
 }
 
@@ -171,6 +173,7 @@ expect_ribbon_moves() {
 _ribbon_moved() {
     local shoot=$1 target=$2 first=$3 second=$4
     shift 4
+    rm -f "$second"
     try_screenshot "$shoot" "$target" "$second" && is_pink_on_black "$second" "$@" &&
         [ "$(differing_pixels "$first" "$second")" -ge 100 ]
 }
