@@ -156,12 +156,15 @@ wait_for_pink_on_black() {
 # Two screenshots by SCREENSHOT TARGET FILE (the X harness's screenshot of a window, the sway
 # harness's of an output), FIRST and SECOND, each a pink ribbon on black of WIDTH x HEIGHT with
 # LEAST_LIT lit pixels or more, and 100 pixels or more changed between them. FIRST is the first
-# screenshot that shows such a ribbon within 20 s (a young ribbon grows first); SECOND the first
-# after it that has changed enough, within SECONDS of it.
+# screenshot that shows such a ribbon within FIRST_SECONDS, 20 unless given (a young ribbon grows
+# first; 0 takes one screenshot only); SECOND the first after it that has changed enough, within
+# SECONDS of it.
 # Usage: expect_ribbon_moves SCREENSHOT TARGET FIRST SECOND SECONDS WIDTH HEIGHT LEAST_LIT
+#        [FIRST_SECONDS]
 expect_ribbon_moves() {
-    local shoot=$1 target=$2 first=$3 second=$4 seconds=$5 width=$6 height=$7 least_lit=$8 changed
-    wait_for_pink_on_black 20 "$shoot" "$target" "$first" "$width" "$height" "$least_lit"
+    local shoot=$1 target=$2 first=$3 second=$4 seconds=$5 width=$6 height=$7 least_lit=$8
+    local first_seconds=${9:-20} changed
+    wait_for_pink_on_black "$first_seconds" "$shoot" "$target" "$first" "$width" "$height" "$least_lit"
     wait_until "$seconds" _ribbon_moved "$shoot" "$target" "$first" "$second" "$width" "$height" \
         "$least_lit" || true
     expect_pink_on_black "$second" "$width" "$height" "$least_lit"
