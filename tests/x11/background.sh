@@ -33,6 +33,14 @@ frames_beyond() {
     [ "$(frames_presented)" -gt "$1" ]
 }
 
+# Whether no frame came in half a second.
+frames_stopped() {
+    local before
+    before=$(frames_presented)
+    sleep 0.5
+    [ "$(frames_presented)" -eq "$before" ]
+}
+
 # The background's windows, as ids 0x..., in the order of the X server's tree.
 background_window_ids() {
     xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Vorlin\":" && $3 == "(\"vorlin\"" {print $1}'
