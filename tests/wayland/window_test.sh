@@ -74,10 +74,7 @@ start_window
 wait_for_ribbon HEADLESS-1 "$WORK/shown.png" 50 10
 visible=$(ticks_over "$PROGRAM_PID" 2)
 sway_command '[app_id=vorlin] move to workspace 2'
-idle_for_a_second() {
-    [ "$(ticks_over "$PROGRAM_PID" 1)" -eq 0 ]
-}
-wait_until 5 idle_for_a_second || true
+wait_until 5 program_idle_for_a_second || true
 hidden=$(ticks_over "$PROGRAM_PID" 2)
 echo "processor time in 2 s: $visible ticks shown, $hidden hidden"
 [ "$hidden" -le 1 ] && [ "$visible" -gt "$hidden" ] ||
