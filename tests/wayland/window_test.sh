@@ -159,12 +159,11 @@ fine_enough() {
     detail=$(fine_detail "$WORK/scale2.png")
     [ "$detail" -ge 100 ]
 }
-wait_until 10 fine_enough || true
 # A young ribbon seen edge on can be lit and still grey: the picture is taken again until pink.
 fine_and_pink() {
     fine_enough && is_pink_on_black "$WORK/scale2.png" 640 480 100
 }
-wait_until 10 fine_and_pink || true
+wait_until 20 fine_and_pink || true
 expect_pink_on_black "$WORK/scale2.png" 640 480 100
 echo "at scale 2: $detail pixels of detail finer than 2x2 blocks"
 [ "$detail" -ge 100 ] || fail "at scale 2 the picture has only $detail pixels finer than 2x2 blocks: it is enlarged, not drawn at the output's pixels"
