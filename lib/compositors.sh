@@ -56,13 +56,13 @@ _compositor_socket_there() {
 
 # The child of PARENT whose command is NAME, once it is there (up to 10 s).
 _compositor_child() {
-    local parent=$1 name=$2 pid
-    for _ in $(seq 100); do
-        pid=$(pgrep -P "$parent" -x "$name" | head -n 1)
-        [ -n "$pid" ] && echo "$pid" && return 0
-        sleep 0.1
-    done
-    fail "no $name under the process $parent within 10 s"
+    local parent=$1 name=$2
+    wait_until 10 _compositor_child_there "$parent" "$name" || fail "no $name under the process $parent within 10 s"
+}
+_compositor_child_there() {
+    local pid
+    pid=$(pgrep -P "$1" -x "$2" | head -n 1)
+    [ -n "$pid" ] && echo "$pid"
 }
 
 # Starts the compositor NAME (sway, weston, cage, kwin or mutter) headless as the unprivileged
