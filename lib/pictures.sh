@@ -153,6 +153,17 @@ wait_for_pink_on_black() {
     expect_pink_on_black "$file" "$@"
 }
 
+# Whether a screenshot by SCREENSHOT TARGET, kept as FILE, shows a pink ribbon on black of WIDTH x
+# HEIGHT with LEAST_LIT lit pixels or more, all of it within LOW..HIGH along AXIS (x or y): for
+# waiting until a resized window's picture is drawn at its new size; leaves STATS set.
+# Usage: ribbon_in_band SCREENSHOT TARGET FILE WIDTH HEIGHT LEAST_LIT AXIS LOW HIGH
+ribbon_in_band() {
+    local file=$3 axis=$7 low=$8 high=$9
+    _shot_is_pink_on_black "$1" "$2" "$file" "$4" "$5" "$6" || return 1
+    read_stats "$file" >/dev/null
+    [ "${STATS[min_$axis]}" -ge "$low" ] && [ "${STATS[max_$axis]}" -le "$high" ]
+}
+
 # Two screenshots by SCREENSHOT TARGET FILE (the X harness's screenshot of a window, the sway
 # harness's of an output), FIRST and SECOND, each a pink ribbon on black of WIDTH x HEIGHT with
 # LEAST_LIT lit pixels or more, and 100 pixels or more changed between them. FIRST is the first
