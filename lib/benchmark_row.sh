@@ -4,14 +4,12 @@
 # span, and ended. Source this file after lib/harness.sh, whose folder, track_pid and fail it
 # uses, and set SWAP_COUNTER to the counter's shared library.
 
+# shellcheck source=swap_count.sh
+source "$(dirname "${BASH_SOURCE[0]}")/swap_count.sh"
+
 SWAP_COUNTER=""
 ROW_PID=""
 _row_count_file=""
-
-# The frames the preloaded counter has written to FILE so far.
-swaps() {
-    od -An -t u8 "$1" 2>/dev/null | tr -d ' ' || echo 0
-}
 
 # Starts COMMAND... with the counter preloaded and its output in the harness's folder, lets it
 # warm up for WARM_UP seconds and sets ROW_PID; fails, naming LABEL, when it ended in the
@@ -36,9 +34,9 @@ row_start() {
 row_measure() {
     local seconds=$1 ticks0 swaps0 ticks1 swaps1
     shift
-    ticks0=$("$@") swaps0=$(swaps "$_row_count_file") ROW_START=$(date +%s.%N)
+    ticks0=$("$@") swaps0=$(swap_count "$_row_count_file") ROW_START=$(date +%s.%N)
     sleep "$seconds"
-    ticks1=$("$@") swaps1=$(swaps "$_row_count_file") ROW_END=$(date +%s.%N)
+    ticks1=$("$@") swaps1=$(swap_count "$_row_count_file") ROW_END=$(date +%s.%N)
     ROW_TICKS=$((ticks1 - ticks0)) ROW_FRAMES=$((swaps1 - swaps0))
 }
 

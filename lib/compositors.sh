@@ -54,15 +54,16 @@ _compositor_socket_there() {
     return 1
 }
 
-# The child of PARENT whose command is NAME, once it is there (up to 10 s).
-_compositor_child() {
-    local parent=$1 name=$2 pid
-    for _ in $(seq 100); do
-        pid=$(pgrep -P "$parent" -x "$name" | head -n 1)
-        [ -n "$pid" ] && echo "$pid" && return 0
-        sleep 0.1
-    done
-    fail "no $name under the process $parent within 10 s"
+# Sets COMPOSITOR_PID to the child of PARENT whose command is NAME, once it is there (up to
+# 10 s); not printed for a command substitution, whose subshell a failure would end in place of
+# the test.
+_compositor_pid_from_child() {
+    local parent=$1 name=$2
+    wait_until 10 _compositor_child_there "$parent" "$name" || fail "no $name under the process $parent within 10 s"
+}
+_compositor_child_there() {
+    COMPOSITOR_PID=$(pgrep -P "$1" -x "$2" | head -n 1)
+    [ -n "$COMPOSITOR_PID" ]
 }
 
 # Starts the compositor NAME (sway, weston, cage, kwin or mutter) headless as the unprivileged
@@ -120,7 +121,7 @@ compositor_start() {
         COMPOSITOR_LAUNCHER=$UNPRIVILEGED_PID
         COMPOSITOR_OUTPUTS=(Virtual-0 Virtual-1)
         _compositor_wait_for_socket 60 "$runtime/vorlin-kwin" KWin
-        COMPOSITOR_PID=$(_compositor_child "$COMPOSITOR_LAUNCHER" kwin_wayland)
+        _compositor_pid_from_child "$COMPOSITOR_LAUNCHER" kwin_wayland
         KWIN_BUS=$(cat "$runtime/bus")
         wait_until 60 _kwin_screenshots_offered || fail "KWin offers no screenshots on its bus within 60 s"
         export WAYLAND_DISPLAY=vorlin-kwin
@@ -134,7 +135,7 @@ compositor_start() {
         COMPOSITOR_LAUNCHER=$UNPRIVILEGED_PID
         COMPOSITOR_OUTPUTS=(virtual)
         _compositor_wait_for_socket 60 "$runtime/vorlin-mutter" mutter
-        COMPOSITOR_PID=$(_compositor_child "$COMPOSITOR_LAUNCHER" mutter)
+        _compositor_pid_from_child "$COMPOSITOR_LAUNCHER" mutter
         export WAYLAND_DISPLAY=vorlin-mutter
         ;;
     esac

@@ -122,6 +122,19 @@ cpu_ticks() {
     awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null
 }
 
+# The processor time a process takes in SECONDS, in clock ticks (getconf CLK_TCK a second).
+ticks_over() {
+    local pid=$1 seconds=$2 before
+    before=$(cpu_ticks "$pid") || fail "no process $pid to measure"
+    sleep "$seconds"
+    echo $(($(cpu_ticks "$pid") - before))
+}
+
+# Whether the program took no processor time in a second: for waiting until it rests.
+program_idle_for_a_second() {
+    [ "$(ticks_over "$PROGRAM_PID" 1)" -eq 0 ]
+}
+
 _cleanup() {
     local status=$? pid step
     for step in "${_cleanup_steps[@]}"; do

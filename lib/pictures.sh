@@ -132,9 +132,11 @@ try_screenshot() {
     ) >/dev/null 2>&1
 }
 
+# A screenshot that fails leaves no older picture of the name to be judged in its place.
 _shot_is_pink_on_black() {
     local shoot=$1 target=$2 file=$3
     shift 3
+    rm -f "$file"
     try_screenshot "$shoot" "$target" "$file" && is_pink_on_black "$file" "$@"
 }
 
@@ -151,15 +153,29 @@ wait_for_pink_on_black() {
     expect_pink_on_black "$file" "$@"
 }
 
+# Whether a screenshot by SCREENSHOT TARGET, kept as FILE, shows a pink ribbon on black of WIDTH x
+# HEIGHT with LEAST_LIT lit pixels or more, all of it within LOW..HIGH along AXIS (x or y): for
+# waiting until a resized window's picture is drawn at its new size; leaves STATS set.
+# Usage: ribbon_in_band SCREENSHOT TARGET FILE WIDTH HEIGHT LEAST_LIT AXIS LOW HIGH
+ribbon_in_band() {
+    local file=$3 axis=$7 low=$8 high=$9
+    _shot_is_pink_on_black "$1" "$2" "$file" "$4" "$5" "$6" || return 1
+    read_stats "$file" >/dev/null
+    [ "${STATS[min_$axis]}" -ge "$low" ] && [ "${STATS[max_$axis]}" -le "$high" ]
+}
+
 # Two screenshots by SCREENSHOT TARGET FILE (the X harness's screenshot of a window, the sway
 # harness's of an output), FIRST and SECOND, each a pink ribbon on black of WIDTH x HEIGHT with
 # LEAST_LIT lit pixels or more, and 100 pixels or more changed between them. FIRST is the first
-# screenshot that shows such a ribbon within 20 s (a young ribbon grows first); SECOND the first
-# after it that has changed enough, within SECONDS of it.
+# screenshot that shows such a ribbon within FIRST_SECONDS, 20 unless given (a young ribbon grows
+# first; 0 takes one screenshot only); SECOND the first after it that has changed enough, within
+# SECONDS of it.
 # Usage: expect_ribbon_moves SCREENSHOT TARGET FIRST SECOND SECONDS WIDTH HEIGHT LEAST_LIT
+#        [FIRST_SECONDS]
 expect_ribbon_moves() {
-    local shoot=$1 target=$2 first=$3 second=$4 seconds=$5 width=$6 height=$7 least_lit=$8 changed
-    wait_for_pink_on_black 20 "$shoot" "$target" "$first" "$width" "$height" "$least_lit"
+    local shoot=$1 target=$2 first=$3 second=$4 seconds=$5 width=$6 height=$7 least_lit=$8
+    local first_seconds=${9:-20} changed
+    wait_for_pink_on_black "$first_seconds" "$shoot" "$target" "$first" "$width" "$height" "$least_lit"
     wait_until "$seconds" _ribbon_moved "$shoot" "$target" "$first" "$second" "$width" "$height" \
         "$least_lit" || true
     expect_pink_on_black "$second" "$width" "$height" "$least_lit"
@@ -171,6 +187,7 @@ expect_ribbon_moves() {
 _ribbon_moved() {
     local shoot=$1 target=$2 first=$3 second=$4
     shift 4
+    rm -f "$second"
     try_screenshot "$shoot" "$target" "$second" && is_pink_on_black "$second" "$@" &&
         [ "$(differing_pixels "$first" "$second")" -ge 100 ]
 }

@@ -228,14 +228,6 @@ descendant_processes() {
     done
 }
 
-# The processor time a process takes in SECONDS, in clock ticks (getconf CLK_TCK a second).
-ticks_over() {
-    local pid=$1 seconds=$2 before
-    before=$(cpu_ticks "$pid") || fail "no process $pid to measure"
-    sleep "$seconds"
-    echo $(($(cpu_ticks "$pid") - before))
-}
-
 # Of a client run with WAYLAND_DEBUG=client and its standard error in LOG: the frames each of its
 # surfaces presented (wl_surface commits) from line FROM of the log on, one "COUNT wl_surface@ID"
 # a line, the most first. Surfaces that presented nothing there are not listed.

@@ -124,10 +124,7 @@ wait_until 10 bash -c "[ \$(swaymsg -t get_tree -r | jq '[.. | objects | select(
 sway_command '[app_id=foot] fullscreen enable'
 wait_until 5 bash -c "[ \$(swaymsg -t get_tree -r | jq '[.. | objects | select(.app_id == \"foot\" and .fullscreen_mode == 1)] | length') -eq 2 ]" ||
     fail "the two terminals are not both full screen: $(sway_views)"
-idle_for_a_second() {
-    [ "$(ticks_over "$PROGRAM_PID" 1)" -eq 0 ]
-}
-wait_until 5 idle_for_a_second || true
+wait_until 5 program_idle_for_a_second || true
 covered=$(ticks_over "$PROGRAM_PID" 10)
 echo "both outputs covered by full-screen windows: $covered clock ticks in 10 s"
 [ "$covered" -le 3 ] || fail "with both outputs covered by full-screen windows the program took $covered clock ticks in 10 s"
@@ -163,7 +160,7 @@ sway_command '[app_id=foot] kill'
 upower_set_on_battery true
 program_start "$program" --background
 # On battery from the start: it stands still from its first frame on.
-wait_until 10 idle_for_a_second || true
+wait_until 10 program_idle_for_a_second || true
 resting=$(ticks_over "$PROGRAM_PID" 10)
 echo "on battery: $resting clock ticks in 10 s"
 [ "$resting" -le 3 ] || fail "on battery the background took $resting clock ticks in 10 s"
@@ -171,7 +168,7 @@ upower_set_on_battery false
 wait_for_ribbon HEADLESS-1 "$WORK/mains-1.png" 100 10
 expect_ribbon_moves sway_screenshot HEADLESS-1 "$WORK/mains-a.png" "$WORK/mains-b.png" 1 640 480 100
 upower_set_on_battery true
-wait_until 10 idle_for_a_second || true
+wait_until 10 program_idle_for_a_second || true
 resting_again=$(ticks_over "$PROGRAM_PID" 10)
 [ "$resting_again" -le 3 ] || fail "on battery again the background took $resting_again clock ticks in 10 s"
 kill -TERM "$PROGRAM_PID"

@@ -57,23 +57,6 @@ least_lit=300
 # edge-on a moment later fewer than least_lit.
 grown_lit=1500
 
-# Whether a picture taken by SCREENSHOT TARGET shows the ribbon, as expect_pink_on_black has it
-# (no desktop, panel or decoration in view; the window drawn, not yet shown, or black is none):
-# half its pixels black or more, GROWN_LIT lit pixels or more, pink on the whole (mean red above
-# blue above green) and nearly each one (red >= blue >= green).
-shows_ribbon() {
-    local shoot=$1 target=$2 file="$WORK/waiting.png"
-    "$shoot" "$target" "$file"
-    read_stats "$file" >/dev/null
-    [ $((STATS[black] * 2)) -ge $((STATS[width] * STATS[height])) ] && [ "${STATS[lit]}" -ge "$grown_lit" ] &&
-        [ $((STATS[ordered] * 100)) -ge $((STATS[lit] * 95)) ] &&
-        awk -v r="${STATS[red]}" -v g="${STATS[green]}" -v b="${STATS[blue]}" 'BEGIN { exit !(r > b && b > g && r - g >= 8) }'
-}
-# What the last picture showed.
-last_picture() {
-    echo "${STATS[black]} of $((STATS[width] * STATS[height])) pixels black, ${STATS[lit]} lit, ${STATS[ordered]} of them" \
-        "red >= blue >= green, mean red ${STATS[red]} green ${STATS[green]} blue ${STATS[blue]}"
-}
 window_picture() {
     compositor_window_screenshot "$2"
 }
@@ -88,22 +71,6 @@ expect_opaque_picture() {
         fail "convert cannot read the alpha of $whole"
     [ "$translucent" -eq 0 ] || fail "$what: $translucent pixels of weston's picture are not opaque (the buffers' alpha is not 1)"
     echo "$what: every pixel of weston's picture opaque"
-}
-
-# A pink ribbon on black in a first picture taken by SCREENSHOT TARGET (of WIDTH x HEIGHT), and
-# one that differs from it by 100 pixels or more within SECONDS, also a pink ribbon on black.
-# Usage: expect_ribbon_moves_within SECONDS SCREENSHOT TARGET WIDTH HEIGHT
-expect_ribbon_moves_within() {
-    local seconds=$1 shoot=$2 target=$3 width=$4 height=$5
-    "$shoot" "$target" "$WORK/first.png"
-    expect_pink_on_black "$WORK/first.png" "$width" "$height" "$least_lit"
-    wait_until "$seconds" _picture_moved "$shoot" "$target" ||
-        fail "the picture did not change in $seconds s: the ribbon does not move"
-    expect_pink_on_black "$WORK/second.png" "$width" "$height" "$least_lit"
-}
-_picture_moved() {
-    "$1" "$2" "$WORK/second.png"
-    [ "$(differing_pixels "$WORK/first.png" "$WORK/second.png")" -ge 100 ]
 }
 
 # A role the compositor offers: the picture or the frames, one process, SIGTERM.
@@ -124,10 +91,10 @@ run_row() {
         if [ "$role" = window ]; then
             read -r width height < <(compositor_window_size)
             wait_until 20 compositor_window_shown || fail "$what: the compositor shows no window within 20 s: $(tail -n 1 "$WORK/kwin_screenshot.err" 2>/dev/null)"
-            wait_until 20 shows_ribbon window_picture window ||
-                fail "$what: no ribbon in the window's picture within 20 s: $(last_picture)"
+            echo "$what: the window's picture"
+            wait_for_pink_on_black 20 window_picture window "$WORK/waiting.png" "$width" "$height" "$grown_lit"
             if [ "$expected" = stalling-picture ]; then
-                expect_ribbon_moves_within 10 window_picture window "$width" "$height"
+                expect_ribbon_moves window_picture window "$WORK/first.png" "$WORK/second.png" 10 "$width" "$height" "$least_lit" 0
             else
                 expect_ribbon_moves window_picture window "$WORK/first.png" "$WORK/second.png" 1 "$width" "$height" "$least_lit"
             fi
@@ -137,10 +104,12 @@ run_row() {
             # A window full screen covers one output, the first here.
             [ "$role" != --fullscreen ] || outputs=("${outputs[0]}")
             for output in "${outputs[@]}"; do
-                wait_until 20 shows_ribbon compositor_screenshot "$output" ||
-                    fail "$what: no ribbon on $output within 20 s: $(last_picture)"
+                echo "$what: the picture of $output"
+                wait_for_pink_on_black 20 compositor_screenshot "$output" "$WORK/waiting.png" \
+                    "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" "$grown_lit"
                 if [ "$expected" = stalling-picture ]; then
-                    expect_ribbon_moves_within 10 compositor_screenshot "$output" "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT"
+                    expect_ribbon_moves compositor_screenshot "$output" "$WORK/first.png" "$WORK/second.png" 10 \
+                        "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" "$least_lit" 0
                 else
                     expect_ribbon_moves compositor_screenshot "$output" "$WORK/first.png" "$WORK/second.png" 1 \
                         "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" "$least_lit"

@@ -74,10 +74,7 @@ start_window
 wait_for_ribbon HEADLESS-1 "$WORK/shown.png" 50 10
 visible=$(ticks_over "$PROGRAM_PID" 2)
 sway_command '[app_id=vorlin] move to workspace 2'
-idle_for_a_second() {
-    [ "$(ticks_over "$PROGRAM_PID" 1)" -eq 0 ]
-}
-wait_until 5 idle_for_a_second || true
+wait_until 5 program_idle_for_a_second || true
 hidden=$(ticks_over "$PROGRAM_PID" 2)
 echo "processor time in 2 s: $visible ticks shown, $hidden hidden"
 [ "$hidden" -le 1 ] && [ "$visible" -gt "$hidden" ] ||
@@ -162,12 +159,11 @@ fine_enough() {
     detail=$(fine_detail "$WORK/scale2.png")
     [ "$detail" -ge 100 ]
 }
-wait_until 10 fine_enough || true
 # A young ribbon seen edge on can be lit and still grey: the picture is taken again until pink.
 fine_and_pink() {
     fine_enough && is_pink_on_black "$WORK/scale2.png" 640 480 100
 }
-wait_until 10 fine_and_pink || true
+wait_until 20 fine_and_pink || true
 expect_pink_on_black "$WORK/scale2.png" 640 480 100
 echo "at scale 2: $detail pixels of detail finer than 2x2 blocks"
 [ "$detail" -ge 100 ] || fail "at scale 2 the picture has only $detail pixels finer than 2x2 blocks: it is enlarged, not drawn at the output's pixels"

@@ -97,11 +97,7 @@ program_start wine 'C:\windows\system32\vorlin.scr' /s
 window_wait
 [ "$(window_size "$WINDOW")" = "${screen_width}x${screen_height}" ] ||
     fail "the installed saver's window is $(window_size "$WINDOW"), not the screen"
-saver_shows_ribbon() {
-    screenshot "$(root_window)" "$WORK/saver.png" && read_stats "$WORK/saver.png" >/dev/null && [ "${STATS[lit]}" -ge 300 ]
-}
-wait_until 10 saver_shows_ribbon || true  # the check below says what the screen shows
-expect_pink_on_black "$WORK/saver.png" "$screen_width" "$screen_height" 300
+wait_for_pink_on_black 10 screenshot "$(root_window)" "$WORK/saver.png" "$screen_width" "$screen_height" 300
 xdotool key a
 program_wait_exit 5 || fail "the installed saver did not end on a key within 5 s"
 [ "$PROGRAM_STATUS" -eq 0 ] || fail "the installed saver ended with status $PROGRAM_STATUS"

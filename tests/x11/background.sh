@@ -2,12 +2,14 @@
 # The moving background's part of the X harness: its windows, its frames counted as it presents
 # them, and its start. Source this file with the saver, the test client and the swap counter
 # (bench/swap_counter.cpp, preloaded) as the script's first three arguments; it brings
-# tests/x11/saver.sh and lib/window_manager.sh with it.
+# tests/x11/saver.sh, lib/window_manager.sh and lib/swap_count.sh with it.
 
 # shellcheck source=saver.sh
 source "$(dirname "${BASH_SOURCE[0]}")/saver.sh"
 # shellcheck source=../../lib/window_manager.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../lib/window_manager.sh"
+# shellcheck source=../../lib/swap_count.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../lib/swap_count.sh"
 
 SWAP_COUNTER=$3
 [ -f "$SWAP_COUNTER" ] || fail "no swap counter at $SWAP_COUNTER"
@@ -23,14 +25,20 @@ background_start() {
 
 # The frames presented so far, by every window of the background.
 frames_presented() {
-    local count
-    count=$(od -An -t u8 "$FRAME_COUNT_FILE" 2>/dev/null | tr -d ' ')
-    echo "${count:-0}"
+    swap_count "$FRAME_COUNT_FILE"
 }
 
 # Whether the background has presented more than COUNT frames.
 frames_beyond() {
     [ "$(frames_presented)" -gt "$1" ]
+}
+
+# Whether no frame came in half a second.
+frames_stopped() {
+    local before
+    before=$(frames_presented)
+    sleep 0.5
+    [ "$(frames_presented)" -eq "$before" ]
 }
 
 # The background's windows, as ids 0x..., in the order of the X server's tree.

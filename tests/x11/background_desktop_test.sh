@@ -159,12 +159,6 @@ pass "a monitor gone takes its window; a new one, of another size, gets one; bot
 
 # --- a monitor fully covered stays still when another one goes: the X server told its window's
 # visibility once, and does not tell it again
-frames_stopped() {
-    local before
-    before=$(frames_presented)
-    sleep 0.5
-    [ "$(frames_presented)" -eq "$before" ]
-}
 xdotool windowmove "$normal" 0 0 windowsize "$normal" 800 600
 normal_size_is() {
     [ "$(window_size "$normal")" = "$1" ]

@@ -36,14 +36,6 @@ background_start
 wait_until 10 background_has_windows 1 || fail "the background has ${#BACKGROUND_WINDOWS[@]} windows 10 s after its start, not one"
 wait_until 10 frames_beyond 30 || fail "the background presented $(frames_presented) frames in 10 s"
 
-# Whether no frame came in half a second.
-frames_stopped() {
-    local before
-    before=$(frames_presented)
-    sleep 0.5
-    [ "$(frames_presented)" -eq "$before" ]
-}
-
 # Whether the xlogo is within 30 pixels of X, Y: the window manager's frame shifts it a little.
 window_near() {
     read -r x y _ <<<"$(window_geometry "$normal")"

@@ -17,24 +17,13 @@ expect_moving_ribbon "$WORK/first.png" "$WORK/second.png" 3 300 300 300
 program_running || fail "the program ended while it drew"
 pass "a pink, lit ribbon on black, and it moves"
 
-# Whether a screenshot of the window, kept as FILE, shows a pink ribbon on black of WIDTH x
-# HEIGHT within the band LOW..HIGH of AXIS (x or y): for waiting until a resized window's
-# picture is drawn at its new size.
-ribbon_in_band() {
-    local file=$1 width=$2 height=$3 axis=$4 low=$5 high=$6
-    try_screenshot screenshot "$WINDOW" "$file" || return 1
-    is_pink_on_black "$file" "$width" "$height" 100 || return 1
-    read_stats "$file" >/dev/null
-    [ "${STATS[min_$axis]}" -ge "$low" ] && [ "${STATS[max_$axis]}" -le "$high" ]
-}
-
 # After a resize the picture fills the new window with square pixels: the smaller dimension
 # spans +-128 world units at the origin, so the ribbon (within about 230 units of the origin,
 # as the camera sees it) stays in a band about the centre; a viewport or projection left at the
 # old 300 x 300 would put it in the bottom-left corner or stretch it.
 xdotool windowsize "$WINDOW" 1200 200
 window_size_wait "$WINDOW" 1200x200
-wait_until 20 ribbon_in_band "$WORK/wide.png" 1200 200 x 350 850 || true
+wait_until 20 ribbon_in_band screenshot "$WINDOW" "$WORK/wide.png" 1200 200 100 x 350 850 || true
 expect_pink_on_black "$WORK/wide.png" 1200 200 100
 [ "${STATS[min_x]}" -ge 350 ] && [ "${STATS[max_x]}" -le 850 ] ||
     fail "in a 1200x200 window the ribbon spans x ${STATS[min_x]}..${STATS[max_x]}, not the band 350..850 about the centre"
@@ -42,7 +31,7 @@ pass "resized to 1200x200: the picture fills it, centred, pixels square"
 
 xdotool windowsize "$WINDOW" 200 900
 window_size_wait "$WINDOW" 200x900
-wait_until 20 ribbon_in_band "$WORK/tall.png" 200 900 y 200 700 || true
+wait_until 20 ribbon_in_band screenshot "$WINDOW" "$WORK/tall.png" 200 900 100 y 200 700 || true
 expect_pink_on_black "$WORK/tall.png" 200 900 100
 [ "${STATS[min_y]}" -ge 200 ] && [ "${STATS[max_y]}" -le 700 ] ||
     fail "in a 200x900 window the ribbon spans y ${STATS[min_y]}..${STATS[max_y]}, not the band 200..700 about the centre"

@@ -38,16 +38,6 @@ row_words() {
     done
 }
 
-# Whether a screenshot of the target, kept as FILE, shows a pink ribbon on black of WIDTH x HEIGHT
-# within LOW..HIGH across: for waiting until a resized window's picture is drawn at its size.
-ribbon_in_band() {
-    local file=$1 width=$2 height=$3 low=$4 high=$5
-    try_screenshot screenshot "$target" "$file" || return 1
-    is_pink_on_black "$file" "$width" "$height" 100 || return 1
-    read_stats "$file" >/dev/null
-    [ "${STATS[min_x]}" -ge "$low" ] && [ "${STATS[max_x]}" -le "$high" ]
-}
-
 for row in "${rows[@]}"; do
     name=${row%%|*}
     invocation=${row#*|}
@@ -83,7 +73,7 @@ for row in "${rows[@]}"; do
         # A new size is followed: the picture fills the window, centred, pixels square.
         xdotool windowsize "$target" 1000 300
         window_size_wait "$target" 1000x300
-        wait_until 20 ribbon_in_band "$WORK/wide.png" 1000 300 125 875 || true
+        wait_until 20 ribbon_in_band screenshot "$target" "$WORK/wide.png" 1000 300 100 x 125 875 || true
         expect_pink_on_black "$WORK/wide.png" 1000 300 100
         [ "${STATS[min_x]}" -ge 125 ] && [ "${STATS[max_x]}" -le 875 ] ||
             fail "in the window made 1000x300 the ribbon spans x ${STATS[min_x]}..${STATS[max_x]}, not the band 125..875 about the centre"
